@@ -1,0 +1,30 @@
+#include "app/ClientLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+int roundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value)); // the default rounding mode is to-nearest-even
+}
+
+ClientLayout layoutClientArea(QSize client, double plWidth, double controlHeight)
+{
+    const int w = client.width();
+    const int h = client.height();
+    const int controlH = std::clamp(roundHalfEven(controlHeight), 0, std::max(h, 0));
+    const int listW = std::clamp(roundHalfEven(plWidth), 0, std::max(w, 0));
+    const int above = h - controlH;
+
+    ClientLayout layout;
+    layout.panelControl = QRect(0, above, w, controlH);
+    layout.pl = QRect(w - listW, 0, listW, above);
+    layout.panelTV = QRect(0, 0, w - listW, above);
+    return layout;
+}
+
+QRect dockedPlayerRect(const QRectF& panelTV)
+{
+    return QRect(roundHalfEven(panelTV.x() + 2), roundHalfEven(panelTV.y() + 2),
+                 roundHalfEven(panelTV.width() - 4), roundHalfEven(panelTV.height() - 4));
+}

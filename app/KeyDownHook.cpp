@@ -1,0 +1,26 @@
+#include "app/KeyDownHook.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+KeyDownHook::KeyDownHook(QWidget* window, std::function<void(QKeyEvent*)> handler)
+    : QObject(window), window_(window), handler_(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+bool KeyDownHook::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    // A key event travels from the focus widget up to its window; take it once,
+    // at its first receiver.
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget == target && widget->window() == window_)
+        handler_(static_cast<QKeyEvent*>(event));
+    return false;
+}

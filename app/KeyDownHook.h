@@ -1,0 +1,21 @@
+#pragma once
+// Delivers every key press aimed at a window, whichever of its children has
+// the focus, to one handler: the window's key-down event.
+
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+class KeyDownHook final : public QObject {
+public:
+    KeyDownHook(QWidget* window, std::function<void(QKeyEvent*)> handler);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    std::function<void(QKeyEvent*)> handler_;
+};

@@ -1,0 +1,28 @@
+// Quorvane: a TV client for the provider's channels.
+
+#include "app/TForm1.h"
+#include "pin/TFpin.h"
+#include "player/TFvlc.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+
+    // Created in this order; only the main window is shown at start.
+    TForm1 form1;
+    Form1 = &form1;
+    TFvlc fvlc;
+    Fvlc = &fvlc;
+    TFpin fpin;
+    Fpin = &fpin;
+
+    form1.show();
+    const int code = QApplication::exec();
+    Fpin = nullptr;
+    Fvlc = nullptr;
+    Form1 = nullptr;
+    return code;
+}

@@ -1,0 +1,23 @@
+// Choosing a channel in the list plays it.
+
+#include "app/TForm1.h"
+#include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
+#include "player/TFvlc.h"
+
+void TForm1::plChange()
+{
+    if (pl->ItemIndex() < 0)
+        return;
+    plBack = plBack_;
+    plBack_ = pl->ItemIndex();
+
+    ClientDataSet1.Locate(ClientDataSet::Field::title, pl->ItemByIndex(pl->ItemIndex())->Text());
+    const QString pin = ClientDataSet1.FieldText(ClientDataSet::Field::pin);
+    const QByteArray location = ClientDataSet1.FieldText(ClientDataSet::Field::location).toLocal8Bit();
+    Fvlc->PlayerPlay(location, pin);
+
+    // The PIN dialog may have changed the selection meanwhile.
+    if (TPLListBoxItem* selected = pl->ItemByIndex(pl->ItemIndex()))
+        setWindowTitle(selected->Text());
+}

@@ -1,0 +1,99 @@
+#include "channels/PLItemDelegate.h"
+
+#include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+// The "plitem" layout: margins of 3; a number column of 25; an icon column of
+// 30 with a right padding of 3; three lines from the bottom up (address 15,
+// programme 15, name 23) and 5 empty units above them.
+constexpr int margin = 3;
+constexpr int numberColumn = 25;
+constexpr int imageColumn = 30;
+constexpr int imagePadding = 3;
+constexpr int iconSize = 26;
+
+QFont styleFont(const QString& family, int pixelSize, bool bold = false)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void drawLine(QPainter* p, const QRect& r, const QString& text, const QFont& font, QColor colour,
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    p->setFont(font);
+    p->setPen(colour);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width());
+    p->drawText(r, static_cast<int>(align) | Qt::TextSingleLine, shown);
+}
+
+} // namespace
+
+PLItemDelegate::PLItemDelegate(TPLListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+QSize PLItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return {list_->viewport()->width(), TPLListBox::itemHeight};
+}
+
+void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
+{
+    TPLListBoxItem* item = list_->ItemByIndex(index.row());
+    if (!item)
+        return;
+    if (!item->StyleApplied())
+        item->ApplyStyle();
+    const PLStyleInstance* style = item->AppliedStyle();
+
+    // Row background, alternation and selection come from the widget style.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* qstyle = widget ? widget->style() : QApplication::style();
+    qstyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    painter->save();
+    const QRect r = option.rect.adjusted(margin, margin, -margin, -margin);
+    const QRect numberRect(r.left(), r.top(), numberColumn, r.height());
+    const QRect imageRect(numberRect.right() + 1, r.top(), imageColumn - imagePadding, r.height());
+    const QRect textArea(imageRect.right() + 1 + imagePadding, r.top(),
+                         r.right() - imageRect.right() - imagePadding, r.height());
+
+    auto text = [style](const char* name) {
+        const PLStyleElement* e = style->FindStyleResource(QLatin1String(name));
+        return e ? e->text : QString();
+    };
+
+    drawLine(painter, numberRect, text("CHN"), styleFont(QStringLiteral("Showcard Gothic"), 12, true),
+             QColor(0xFF000000u), Qt::AlignCenter);
+
+    if (const PLStyleElement* image = style->FindStyleResource(QStringLiteral("image"));
+        image && !image->picture.isNull()) {
+        const QPixmap scaled =
+            image->picture.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPoint at(imageRect.center().x() - scaled.width() / 2 + 1,
+                        imageRect.center().y() - scaled.height() / 2 + 1);
+        painter->drawPixmap(at, scaled);
+    }
+
+    const int bottom = textArea.bottom() + 1;
+    const QRect addressRect(textArea.left(), bottom - 15, textArea.width(), 15);
+    const QRect programmeRect(textArea.left(), bottom - 30, textArea.width(), 15);
+    const QRect nameRect(textArea.left(), bottom - 53, textArea.width(), 23);
+    drawLine(painter, nameRect, text("text"), styleFont(QStringLiteral("Tahoma"), 16, true),
+             QColor(0xFF656565u));
+    drawLine(painter, programmeRect, text("CHEPG"), styleFont(QString(), 12), QColor(0xFF656565u));
+    drawLine(painter, addressRect, text("CHD"), styleFont(QString(), 10), QColor(0xFF909090u));
+    painter->restore();
+}

@@ -1,0 +1,122 @@
+#include "channels/TPLListBoxItem.h"
+
+#include "channels/TPLListBox.h"
+
+#include <QFileInfo>
+
+using Kind = PLStyleElement::Kind;
+
+PLStyleInstance::PLStyleInstance()
+{
+    // The layout of "plitem"; the check box and the info button are part of it
+    // but hidden.
+    elements_ = {
+        {QStringLiteral("Layout1"), Kind::Layout, true, {}, {}},
+        {QStringLiteral("CHN"), Kind::Text, true, {}, {}},
+        {QStringLiteral("image"), Kind::Image, true, {}, plitemDefaultPicture()},
+        {QStringLiteral("Layout2"), Kind::Layout, true, {}, {}},
+        {QStringLiteral("text"), Kind::Text, true, {}, {}},
+        {QStringLiteral("CHEPG"), Kind::Text, true, {}, {}},
+        {QStringLiteral("CHD"), Kind::Text, true, {}, {}},
+        {QStringLiteral("checkBox"), Kind::Layout, false, {}, {}},
+        {QStringLiteral("visible"), Kind::CheckBox, false, {}, {}},
+        {QStringLiteral("info"), Kind::Layout, false, {}, {}},
+        {QStringLiteral("infobutton"), Kind::Button, false, QStringLiteral("info"), {}},
+    };
+}
+
+PLStyleElement* PLStyleInstance::FindStyleResource(const QString& name)
+{
+    for (auto& e : elements_)
+        if (e.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+const PLStyleElement* PLStyleInstance::FindStyleResource(const QString& name) const
+{
+    return const_cast<PLStyleInstance*>(this)->FindStyleResource(name);
+}
+
+const QPixmap& plitemDefaultPicture()
+{
+    static const QPixmap picture(QStringLiteral(":/styles/plitem-default.png"));
+    return picture;
+}
+
+void TPLListBoxItem::SetText(const QString& text)
+{
+    if (text_ == text)
+        return;
+    text_ = text;
+    if (style_)
+        style_->FindStyleResource(QStringLiteral("text"))->text = text_;
+    notifyList();
+}
+
+void TPLListBoxItem::setField(QString& field, const QString& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    UpdateStyleData();
+}
+
+void TPLListBoxItem::FchN_set(const QString& value) { setField(FchN, value); }
+void TPLListBoxItem::FchD_set(const QString& value) { setField(FchD, value); }
+void TPLListBoxItem::FchE_set(const QString& value) { setField(FchE, value); }
+void TPLListBoxItem::FchI_set(const QString& value) { setField(FchI, value); }
+
+void TPLListBoxItem::ApplyStyle()
+{
+    style_ = std::make_unique<PLStyleInstance>();
+    style_->FindStyleResource(QStringLiteral("text"))->text = text_;
+    auto textElement = [this](const QString& name) -> PLStyleElement* {
+        PLStyleElement* e = style_->FindStyleResource(name);
+        return e && e->kind == Kind::Text ? e : nullptr;
+    };
+    FSchN = textElement(QStringLiteral("chN"));
+    FSchD = textElement(QStringLiteral("chD"));
+    FSchE = textElement(QStringLiteral("chepg"));
+    PLStyleElement* image = style_->FindStyleResource(QStringLiteral("image"));
+    FSchI = image && image->kind == Kind::Image ? image : nullptr;
+    // The list applies styles as it paints, so this first fill needs no repaint.
+    applyingStyle_ = true;
+    UpdateStyleData();
+    applyingStyle_ = false;
+}
+
+void TPLListBoxItem::FreeStyle()
+{
+    FSchN = FSchD = FSchE = FSchI = nullptr;
+    style_.reset();
+}
+
+void TPLListBoxItem::UpdateStyleData()
+{
+    if (FSchN)
+        FSchN->text = FchN;
+    if (FSchD)
+        FSchD->text = FchD;
+    if (FSchE)
+        FSchE->text = FchE;
+    if (FSchI && !FchI.isEmpty() && QFileInfo(FchI).isFile()) {
+        QPixmap icon;
+        if (icon.load(FchI))
+            FSchI->picture = icon;
+    }
+    if (style_)
+        notifyList();
+}
+
+void TPLListBoxItem::attachTo(TPLListBox* list, int row)
+{
+    list_ = list;
+    row_ = row;
+}
+
+void TPLListBoxItem::notifyList() const
+{
+    if (list_ && style_ && !applyingStyle_)
+        list_->itemChanged(row_);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// One channel in the list: its name, number, stream address, programme line
+// and icon, shown through the list-item style "plitem".
+
+#include <QPixmap>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TPLListBox;
+
+// One element of an applied style: a text, a picture or a layout holding others.
+struct PLStyleElement {
+    enum class Kind { Layout, Text, Image, Button, CheckBox };
+    QString name;
+    Kind kind = Kind::Layout;
+    bool visible = true;
+    QString text;
+    QPixmap picture;
+};
+
+// The element tree that applying "plitem" gives one item.
+class PLStyleInstance {
+public:
+    PLStyleInstance();
+    // Finds an element by name without regard to letter case.
+    PLStyleElement* FindStyleResource(const QString& name);
+    const PLStyleElement* FindStyleResource(const QString& name) const;
+
+private:
+    std::vector<PLStyleElement> elements_;
+};
+
+// The picture the style shows until an icon file is loaded.
+const QPixmap& plitemDefaultPicture();
+
+class TPLListBoxItem {
+public:
+    TPLListBoxItem() = default;
+    TPLListBoxItem(const TPLListBoxItem&) = delete;
+    TPLListBoxItem& operator=(const TPLListBoxItem&) = delete;
+
+    const QString& Text() const { return text_; }
+    void SetText(const QString& text);
+
+    QString StyleLookup;
+
+    const QString& chN() const { return FchN; }
+    const QString& chD() const { return FchD; }
+    const QString& chE() const { return FchE; }
+    const QString& chI() const { return FchI; }
+    void FchN_set(const QString& value);
+    void FchD_set(const QString& value);
+    void FchE_set(const QString& value);
+    void FchI_set(const QString& value);
+
+    QString GetDefaultStyleLookupName() const { return QStringLiteral("plitem"); }
+    // Builds the style's elements, keeps the ones this item writes, and fills them.
+    void ApplyStyle();
+    // Drops the element references and the applied style.
+    void FreeStyle();
+    // Writes the texts into the elements, and the icon file, if it exists, into the picture.
+    void UpdateStyleData();
+
+    bool StyleApplied() const { return style_ != nullptr; }
+    // The applied style for painting; nullptr while none is applied.
+    const PLStyleInstance* AppliedStyle() const { return style_.get(); }
+
+    // Called by the list that takes the item.
+    void attachTo(TPLListBox* list, int row);
+
+private:
+    void setField(QString& field, const QString& value);
+    void notifyList() const;
+
+    QString text_;
+    QString FchN, FchD, FchE, FchI;
+    std::unique_ptr<PLStyleInstance> style_;
+    PLStyleElement* FSchN = nullptr;
+    PLStyleElement* FSchD = nullptr;
+    PLStyleElement* FSchE = nullptr;
+    PLStyleElement* FSchI = nullptr;
+    TPLListBox* list_ = nullptr;
+    int row_ = -1;
+    bool applyingStyle_ = false;
+};
