@@ -18,7 +18,7 @@ QWidget* activeOwner()
 
 void WidgetBackend::showMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text,
                     QMessageBox::Ok, activeOwner());
     box.exec();
 }
@@ -42,7 +42,7 @@ QString WidgetBackend::inputBox(const QString& caption, const QString& prompt,
 
 void WidgetBackend::reportError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text,
                     QMessageBox::Ok, activeOwner());
     box.exec();
 }

@@ -3,6 +3,7 @@
 #include "app/ClientLayout.h"
 #include "app/Dialogs.h"
 #include "app/KeyDownHook.h"
+#include "app/Resources.h"
 #include "channels/SampleChannels.h"
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
@@ -60,6 +61,7 @@ QAction* addEntry(QMenu* menu, const char* name, const QString& caption, bool ch
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
+    initQuorvaneResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvane"));
     client_ = new QWidget(this);
@@ -133,7 +135,7 @@ void TForm1::createControlPanel()
     auto* navigatorLayout = new QHBoxLayout(BindNavigator1);
     navigatorLayout->setContentsMargins(0, 0, 0, 0);
     navigatorLayout->setSpacing(0);
-    for (const char* glyph : {"⏮", "◀", "▶", "⏭", "+", "−", "▲", "✓", "✕", "↻"}) {
+    for (const char* glyph : {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✕", "↻"}) {
         auto* button = new QToolButton(BindNavigator1);
         button->setText(QString::fromUtf8(glyph));
         button->setEnabled(false);

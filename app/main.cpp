@@ -9,7 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
 
     // Created in this order; only the main window is shown at start.
     TForm1 form1;

@@ -48,8 +48,12 @@ TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), model_(new Model(th
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { onCurrentRowChanged(current.isValid() ? current.row() : -1); });
+    // The selection, not the view's current index, is the chosen channel: the
+    // view moves its current index on its own, for instance when it gets focus.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        onCurrentRowChanged(rows.isEmpty() ? -1 : rows.first().row());
+    });
 }
 
 TPLListBox::~TPLListBox() = default;
