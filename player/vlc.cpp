@@ -1,0 +1,2 @@
+#include "player/vlc.h"
+// Implementation lands with the media-library binding.

@@ -1,0 +1,61 @@
+#pragma once
+// The media library, found and loaded while the program runs: never linked,
+// no header of the library used. Its entry points are bound by their exported
+// names into the function pointers below.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QLibrary;
+class QWidget;
+
+using plibvlc_instance_t = void*;
+using plibvlc_media_t = void*;
+using plibvlc_media_player_t = void*;
+
+// The module handle of the loaded library; nullptr while none is loaded.
+using VlcModule = QLibrary*;
+extern VlcModule vlcLib;
+
+// The sixteen entry points, in the order in which they are bound.
+extern plibvlc_instance_t (*libvlc_new)(int argc, const char* const* argv);
+extern plibvlc_media_t (*libvlc_media_new_location)(plibvlc_instance_t, const char* mrl);
+extern plibvlc_media_player_t (*libvlc_media_player_new_from_media)(plibvlc_media_t);
+extern void (*libvlc_media_release)(plibvlc_media_t);
+extern void (*libvlc_media_player_set_hwnd)(plibvlc_media_player_t, void* drawable);
+extern void (*libvlc_media_player_play)(plibvlc_media_player_t);
+extern void (*libvlc_media_player_stop)(plibvlc_media_player_t);
+extern void (*libvlc_media_player_release)(plibvlc_media_player_t);
+extern void (*libvlc_release)(plibvlc_instance_t);
+extern int32_t (*libvlc_media_player_is_playing)(plibvlc_media_player_t);
+extern plibvlc_media_t (*libvlc_media_new_path)(plibvlc_instance_t, const char* path);
+extern void (*libvlc_video_set_mouse_input)(plibvlc_media_player_t, uint32_t on);
+extern void (*libvlc_video_set_key_input)(plibvlc_media_player_t, uint32_t on);
+extern void (*libvlc_audio_set_mute)(plibvlc_media_player_t, int32_t status);
+extern int32_t (*libvlc_audio_get_volume)(plibvlc_media_player_t);
+extern void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume);
+// Bound after the sixteen on X11, where video is drawn into an X window.
+extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable);
+
+// The library's folder as the settings name it (the registry on Windows).
+QString GetVLCLibPath();
+// Loads the core library, then libvlc, from APath; returns libvlc's module or nullptr.
+VlcModule LoadVLCLibrary(const QString& APath);
+// Binds every entry point; the names that do not resolve are appended to
+// failedList in binding order. True when none is missing.
+bool LoadVLCFunctions(VlcModule vlcHandle, QStringList* failedList);
+// Binds one name into *addr; 0 when it resolved, -1 (and the name appended to
+// failedList, when given) when it did not.
+int GetAProcAddress(VlcModule handle, void** addr, const char* procName, QStringList* failedList);
+// Unloads libvlc and clears every entry point.
+void UnloadVLCLibrary();
+// True when the library is loaded and every entry point is bound.
+bool VLCLibraryReady();
+
+// The load with its messages, for the player window: true when ready.
+// owner owns the message boxes.
+bool PlayerInitSteps(QWidget* owner);
+// Names the "units" folder beside the executable as the library's folder.
+// Throws std::runtime_error when the setting cannot be written.
+void VLCinstSteps();
