@@ -39,7 +39,12 @@ extern void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume);
 extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable);
 
 // The library's folder as the settings name it (the registry on Windows).
+// Elsewhere, when they name none or a folder without libvlc, the folder in
+// which the dynamic loader finds libvlc.
 QString GetVLCLibPath();
+// The files LoadVLCLibrary loads from folder, in load order: core, then libvlc.
+// A separator is always put between folder and name.
+QStringList vlcLibraryPaths(const QString& folder);
 // Loads the core library, then libvlc, from APath; returns libvlc's module or nullptr.
 VlcModule LoadVLCLibrary(const QString& APath);
 // Binds every entry point; the names that do not resolve are appended to

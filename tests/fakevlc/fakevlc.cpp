@@ -1,0 +1,368 @@
+// A stand-in for libvlc.so.5: the entry points the player binds, each of which
+// records its call, plus hooks for tests (fakevlc_*). Built several times;
+// FAKEVLC_OMIT_<name> leaves <name> out, for a library that lacks it.
+//
+// Plain C-style code on purpose: nothing here may pin the library in memory
+// (C++ statics of templates become unique symbols, which forbid unloading), as
+// tests check that the program unloads it.
+
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define FAKEVLC_API extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+enum Kind { Instance, Media, Player, KindCount };
+const char kPrefix[KindCount] = {'i', 'm', 'p'};
+const char* const kKindName[KindCount] = {"instance", "media", "player"};
+
+// Handles point into these tables, so a handle is printed and checked without
+// trusting the caller's pointer; stale ones stay valid memory after a reset.
+constexpr int kCapacity = 1024;
+struct Object {
+    bool alive;
+    bool playing;
+};
+Object objects[KindCount][kCapacity];
+int created[KindCount];
+
+char* logText;
+size_t logLength;
+size_t logCapacity;
+
+int volume = 100;
+
+constexpr int kMaxFailing = 8;
+char failing[kMaxFailing][64];
+
+int coreLoadedFirst;
+
+void appendLog(const char* record)
+{
+    const size_t length = std::strlen(record);
+    const size_t needed = logLength + length + 2;
+    if (needed > logCapacity) {
+        size_t capacity = logCapacity ? logCapacity : 1024;
+        while (capacity < needed)
+            capacity *= 2;
+        char* grown = static_cast<char*>(std::realloc(logText, capacity));
+        if (!grown)
+            return;
+        logText = grown;
+        logCapacity = capacity;
+    }
+    if (logLength > 0)
+        logText[logLength++] = '\n';
+    std::memcpy(logText + logLength, record, length + 1);
+    logLength += length;
+}
+
+__attribute__((format(printf, 1, 2))) void record(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length >= 0) {
+        char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
+        if (text) {
+            std::vsnprintf(text, static_cast<size_t>(length) + 1, format, args);
+            appendLog(text);
+            std::free(text);
+        }
+    }
+    va_end(args);
+}
+
+// The object a handle points to, or nullptr when it is none of ours.
+Object* objectOf(const void* handle, Kind* kind)
+{
+    const auto address = reinterpret_cast<uintptr_t>(handle);
+    for (int k = 0; k < KindCount; ++k) {
+        const auto first = reinterpret_cast<uintptr_t>(&objects[k][0]);
+        const auto end = first + sizeof objects[k];
+        if (address >= first && address < end && (address - first) % sizeof(Object) == 0) {
+            *kind = static_cast<Kind>(k);
+            return reinterpret_cast<Object*>(address);
+        }
+    }
+    return nullptr;
+}
+
+// "i1", "m2", "p1"...; "null"; "?" for a pointer that is not a handle.
+struct Label {
+    char text[24];
+};
+
+Label label(const void* handle)
+{
+    Label result{};
+    Kind kind = Instance;
+    if (!handle) {
+        std::snprintf(result.text, sizeof result.text, "null");
+    } else if (const Object* object = objectOf(handle, &kind)) {
+        std::snprintf(result.text, sizeof result.text, "%c%d", kPrefix[kind],
+                      static_cast<int>(object - objects[kind]) + 1);
+    } else {
+        std::snprintf(result.text, sizeof result.text, "?");
+    }
+    return result;
+}
+
+bool isFailing(const char* name)
+{
+    for (const auto& entry : failing) {
+        if (std::strcmp(entry, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void* create(Kind kind, const char* creator)
+{
+    if (isFailing(creator) || created[kind] >= kCapacity)
+        return nullptr;
+    Object* object = &objects[kind][created[kind]++];
+    object->alive = true;
+    object->playing = false;
+    return object;
+}
+
+Object* objectOfKind(void* handle, Kind wanted)
+{
+    Kind kind = Instance;
+    Object* object = objectOf(handle, &kind);
+    return object && kind == wanted ? object : nullptr;
+}
+
+void release(void* handle, Kind kind)
+{
+    if (Object* object = objectOfKind(handle, kind))
+        object->alive = false;
+}
+
+// Notes whether the core library in this library's own folder was already
+// there when this one was loaded, as the program loads the core first.
+__attribute__((constructor)) void noteCoreLoadedFirst()
+{
+    Dl_info info{};
+    if (!dladdr(&coreLoadedFirst, &info) || !info.dli_fname)
+        return;
+    char path[4096];
+    const char* slash = std::strrchr(info.dli_fname, '/');
+    const int folderLength = slash ? static_cast<int>(slash - info.dli_fname) : 1;
+    const char* folder = slash ? info.dli_fname : ".";
+    std::snprintf(path, sizeof path, "%.*s/libvlccore.so.9", folderLength, folder);
+    if (void* core = dlopen(path, RTLD_LAZY | RTLD_NOLOAD)) {
+        coreLoadedFirst = 1;
+        dlclose(core);
+    }
+}
+
+} // namespace
+
+// --- Test hooks ---------------------------------------------------------------
+
+FAKEVLC_API const char* fakevlc_log(void)
+{
+    return logText ? logText : "";
+}
+
+FAKEVLC_API void fakevlc_reset(void)
+{
+    logLength = 0;
+    if (logText)
+        logText[0] = '\0';
+    std::memset(objects, 0, sizeof objects);
+    std::memset(created, 0, sizeof created);
+    std::memset(failing, 0, sizeof failing);
+    volume = 100;
+}
+
+FAKEVLC_API void fakevlc_set_volume(int value)
+{
+    volume = value;
+}
+
+FAKEVLC_API void fakevlc_fail(const char* name)
+{
+    for (auto& entry : failing) {
+        if (entry[0] == '\0') {
+            std::snprintf(entry, sizeof entry, "%s", name);
+            return;
+        }
+    }
+}
+
+FAKEVLC_API int fakevlc_alive(const char* kind)
+{
+    for (int k = 0; k < KindCount; ++k) {
+        if (std::strcmp(kind, kKindName[k]) != 0)
+            continue;
+        int alive = 0;
+        for (int i = 0; i < created[k]; ++i)
+            alive += objects[k][i].alive ? 1 : 0;
+        return alive;
+    }
+    return -1;
+}
+
+FAKEVLC_API int fakevlc_core_loaded_first(void)
+{
+    return coreLoadedFirst;
+}
+
+// --- The library's entry points -----------------------------------------------
+
+#ifndef FAKEVLC_OMIT_libvlc_new
+FAKEVLC_API void* libvlc_new(int argc, const char* const* argv)
+{
+    size_t length = 32;
+    for (int i = 0; argv && i < argc; ++i)
+        length += std::strlen(argv[i]) + 1;
+    char* text = static_cast<char*>(std::malloc(length));
+    if (text) {
+        int used = std::snprintf(text, length, "libvlc_new %d", argc);
+        for (int i = 0; argv && i < argc; ++i)
+            used += std::snprintf(text + used, length - static_cast<size_t>(used), " %s", argv[i]);
+        appendLog(text);
+        std::free(text);
+    }
+    return create(Instance, "libvlc_new");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_new_location
+FAKEVLC_API void* libvlc_media_new_location(void* instance, const char* mrl)
+{
+    record("libvlc_media_new_location %s %s", label(instance).text, mrl ? mrl : "null");
+    return create(Media, "libvlc_media_new_location");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_new_from_media
+FAKEVLC_API void* libvlc_media_player_new_from_media(void* media)
+{
+    record("libvlc_media_player_new_from_media %s", label(media).text);
+    return create(Player, "libvlc_media_player_new_from_media");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_release
+FAKEVLC_API void libvlc_media_release(void* media)
+{
+    record("libvlc_media_release %s", label(media).text);
+    release(media, Media);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_set_hwnd
+FAKEVLC_API void libvlc_media_player_set_hwnd(void* player, void* drawable)
+{
+    record("libvlc_media_player_set_hwnd %s %s", label(player).text, drawable ? "ptr" : "null");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_play
+FAKEVLC_API int libvlc_media_player_play(void* player)
+{
+    record("libvlc_media_player_play %s", label(player).text);
+    if (Object* object = objectOfKind(player, Player))
+        object->playing = true;
+    return 0;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_stop
+FAKEVLC_API void libvlc_media_player_stop(void* player)
+{
+    record("libvlc_media_player_stop %s", label(player).text);
+    if (Object* object = objectOfKind(player, Player))
+        object->playing = false;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_release
+FAKEVLC_API void libvlc_media_player_release(void* player)
+{
+    record("libvlc_media_player_release %s", label(player).text);
+    release(player, Player);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_release
+FAKEVLC_API void libvlc_release(void* instance)
+{
+    record("libvlc_release %s", label(instance).text);
+    release(instance, Instance);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_is_playing
+FAKEVLC_API int32_t libvlc_media_player_is_playing(void* player)
+{
+    record("libvlc_media_player_is_playing %s", label(player).text);
+    const Object* object = objectOfKind(player, Player);
+    return object && object->playing ? 1 : 0;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_new_path
+FAKEVLC_API void* libvlc_media_new_path(void* instance, const char* path)
+{
+    record("libvlc_media_new_path %s %s", label(instance).text, path ? path : "null");
+    return create(Media, "libvlc_media_new_path");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_video_set_mouse_input
+FAKEVLC_API void libvlc_video_set_mouse_input(void* player, uint32_t on)
+{
+    record("libvlc_video_set_mouse_input %s %u", label(player).text, on);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_video_set_key_input
+FAKEVLC_API void libvlc_video_set_key_input(void* player, uint32_t on)
+{
+    record("libvlc_video_set_key_input %s %u", label(player).text, on);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_audio_set_mute
+FAKEVLC_API void libvlc_audio_set_mute(void* player, int32_t status)
+{
+    record("libvlc_audio_set_mute %s %d", label(player).text, status);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_audio_get_volume
+FAKEVLC_API int32_t libvlc_audio_get_volume(void* player)
+{
+    record("libvlc_audio_get_volume %s", label(player).text);
+    return volume;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_audio_set_volume
+FAKEVLC_API int32_t libvlc_audio_set_volume(void* player, int32_t value)
+{
+    record("libvlc_audio_set_volume %s %d", label(player).text, value);
+    return 0;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_set_xwindow
+FAKEVLC_API void libvlc_media_player_set_xwindow(void* player, uint32_t drawable)
+{
+    record("libvlc_media_player_set_xwindow %s %u", label(player).text, drawable);
+}
+#endif

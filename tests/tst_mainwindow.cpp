@@ -1,0 +1,176 @@
+// The main window: its layout, the hidden menu bar and the Alt key, the
+// status line, touch-style scrolling, and the one-time initialisation.
+
+#include "channels/TPLListBox.h"
+#include "support/AnswerServer.h"
+#include "support/DialogRecorder.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
+#include <QtTest>
+
+namespace {
+
+QList<QMenu*> topMenus(TForm1& form)
+{
+    return {form.файл, form.окна, form.скины, form.плейлист_сенс, form.language};
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void designedLayout()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        QCOMPARE(form.status1->text(), QStringLiteral("статус1"));
+        form.show();
+        QCOMPARE(form.clientArea()->size(), QSize(578, 445));
+        // The list slides open as the window is created.
+        QTRY_COMPARE(form.plWidth(), TForm1::plOpenWidth);
+        QCOMPARE(form.PanelTV->geometry(), QRect(0, 0, 378, 375));
+        QCOMPARE(form.pl->geometry(), QRect(378, 0, 200, 375));
+        QCOMPARE(form.PanelControl->geometry(), QRect(0, 375, 578, 70));
+        QCOMPARE(form.StatusBar1->geometry(), QRect(0, 48, 578, 22));
+        QCOMPARE(form.TrackBar1->geometry(), QRect(48, 20, 100, 20));
+        QVERIFY(!form.ProgressBar1->isVisible());
+        QVERIFY(!form.Button2->isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
+        QVERIFY(form.Timer1->isActive());
+    }
+
+    void menuEntries()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        QStringList captions;
+        for (QMenu* menu : topMenus(form)) {
+            QVERIFY(!menu->menuAction()->isVisible());
+            for (QAction* a : menu->actions())
+                captions << menu->title() + "/" + a->text() + (a->isChecked() ? "+" : "") +
+                                (a->isEnabled() ? "" : "~");
+        }
+        QCOMPARE(captions, QStringList({"Файл/обновить плейлист", "Файл/работать через прокси", "Файл/выход",
+                                        "окна/окно", "окна/отвязать", "окна/закрепить+", "окна/на рабочий стол~",
+                                        "окна/поверх всех окон~", "окна/на весь экран~", "скины/dark", "скины/Hud",
+                                        "скины/metro", "сенсор/плейлист", "language/en"}));
+        QVERIFY(form.menuBar()->isHidden());
+    }
+
+    void altKeyShowsAndHidesTheMenuBar()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto visibleMenus = [&] {
+            int n = 0;
+            for (QMenu* menu : topMenus(form))
+                n += menu->menuAction()->isVisible();
+            return n;
+        };
+        // Keys go to whatever has the focus; the window hears them all.
+        form.pl->setFocus();
+        QTest::keyClick(form.pl, Qt::Key_A);
+        QTest::keyClick(form.pl, Qt::Key_Down);
+        QCOMPARE(visibleMenus(), 0);
+        QTest::keyPress(form.pl, Qt::Key_Alt);
+        QCOMPARE(visibleMenus(), 5);
+        QVERIFY(form.menuBar()->isVisible());
+        QTest::keyPress(form.pl, Qt::Key_Alt);
+        QCOMPARE(visibleMenus(), 0);
+        QVERIFY(form.menuBar()->isHidden());
+    }
+
+    void statusLine_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<bool>("barShown");
+        QTest::newRow("one shows the bar") << 1 << true;
+        QTest::newRow("many") << 40 << true;
+        QTest::newRow("zero hides it") << 0 << false;
+        QTest::newRow("negative hides it") << -3 << false;
+    }
+    void statusLine()
+    {
+        QFETCH(int, maximum);
+        QFETCH(bool, barShown);
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        form.show();
+        status("Парсинг", "...", 5);
+        status("Парсинг", "завершен", maximum);
+        QCOMPARE(form.ProgressBar1->isVisible(), barShown);
+        if (barShown)
+            QCOMPARE(form.ProgressBar1->maximum(), maximum);
+        QCOMPARE(form.status1->text(), QStringLiteral("Парсинг"));
+        QCOMPARE(form.status2->text(), QStringLiteral("завершен"));
+        status("", "", 0);
+        QVERIFY(form.status1->text().isEmpty() && form.status2->text().isEmpty());
+    }
+
+    void touchScrollingFollowsItsEntry()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        const int normalWidth = form.pl->verticalScrollBar()->sizeHint().width();
+        form.сенсорClick();
+        QVERIFY(form.сенсор->isChecked());
+        QVERIFY(form.pl->MouseTracking());
+        QVERIFY(QScroller::hasScroller(form.pl->viewport()));
+        QVERIFY(form.pl->verticalScrollBar()->width() < normalWidth ||
+                form.pl->verticalScrollBar()->maximumWidth() < normalWidth);
+        // Chosen from the menu, the entry flips once (not twice).
+        form.сенсор->trigger();
+        QVERIFY(!form.сенсор->isChecked());
+        QVERIFY(!form.pl->MouseTracking());
+        QVERIFY(!form.pl->UseSmallScrollBars());
+    }
+
+    void initRunsOnceAndLoadsTheList()
+    {
+        AnswerServer server;
+        server.answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
+        ProgramFixture program(server.url());
+        TForm1& form = program.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form)); // the first activation runs init
+        QTRY_COMPARE(server.requests.size(), 1);
+        QVERIFY(form.initialised());
+        QVERIFY(form.сенсор->isChecked());
+        QCOMPARE(form.pl->Count(), 1);
+        form.init();
+        form.FormActivate();
+        QCoreApplication::processEvents();
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(form.сенсор->isChecked());
+    }
+
+    void serviceDownAtStartUp()
+    {
+        auto server = std::make_unique<AnswerServer>();
+        const QString url = server->url();
+        server.reset();
+        ProgramFixture program(url);
+        DialogRecorder& dialogs = program.dialogs;
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+        QTRY_COMPARE(dialogs.errors.size(), 1);
+        QCOMPARE(program.form.pl->Count(), 0);
+        QCOMPARE(program.form.status1->text(), QStringLiteral("Соединение с сервером"));
+        QCOMPARE(program.form.status2->text(), QStringLiteral("..."));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
