@@ -8,6 +8,7 @@
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 #include "channels/mySys.h"
+#include "player/TFvlc.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +107,7 @@ void TForm1::createRegions()
     PanelTV->setObjectName(QStringLiteral("PanelTV"));
     PanelTV->setFrameShape(QFrame::StyledPanel);
     PanelTV->setAutoFillBackground(true);
+    PanelTV->installEventFilter(this);
 
     pl = new TPLListBox(client_);
     connect(pl, &TPLListBox::Change, this, [this] { dialogs::reportErrors([this] { plChange(); }); });
@@ -128,6 +130,7 @@ void TForm1::createControlPanel()
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(0, 100);
     TrackBar1->setValue(0);
+    connect(TrackBar1, &QSlider::valueChanged, this, [] { TrackBar1Change(); });
 
     // A record navigator bound to no data: its buttons stay inactive.
     BindNavigator1 = new QWidget(PanelControl);
@@ -258,6 +261,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Resize) {
         if (watched == client_)
             layoutRegions();
+        else if (watched == PanelTV)
+            PanelTVResize();
         else if (watched == PanelControl)
             layoutControlPanel();
     }
@@ -274,6 +279,13 @@ bool TForm1::event(QEvent* event)
     return result;
 }
 
+void TForm1::PanelTVResize()
+{
+    // The player follows the video area as the list and the panel slide.
+    if (закрепить->isChecked() && initFlg && Fvlc)
+        Fvlc->setGeometry(0, 0, PanelTV->width(), PanelTV->height());
+}
+
 void TForm1::FormActivate()
 {
     init();
@@ -287,7 +299,30 @@ void TForm1::init()
         return;
     initFlg = true;
     сенсорClick();
+    initPlayer();
+    dockPlayerWindow();
     загр_плейлистClick();
+}
+
+void TForm1::initPlayer()
+{
+    // A failure to write the library's location must not cost the channel
+    // list: it is reported and the start-up goes on.
+    dialogs::reportErrors([] {
+        if (Fvlc->PlayerInit())
+            return;
+        // The failed attempt has pointed the library's location at the
+        // program's own "units" folder; one more try from there.
+        const bool second = Fvlc->PlayerInit();
+        dialogs::ShowMessage(second ? QStringLiteral("It\"s all ok") : QStringLiteral("Не регаецца :\\"));
+    });
+}
+
+void TForm1::dockPlayerWindow()
+{
+    Fvlc->setParent(client_);
+    Fvlc->setGeometry(dockedPlayerRect(QRectF(PanelTV->geometry())));
+    Fvlc->raise();
 }
 
 void TForm1::FormKeyDown(QKeyEvent* event)

@@ -47,6 +47,7 @@ public:
     void загр_плейлистClick();
     void проксиClick();
     void plChange();
+    void PanelTVResize();
     // Adds a list item for the channel table's current record.
     void pl_set();
     // Adds a list item for every record of the channel table.
@@ -108,6 +109,8 @@ private:
     void createMenus();
     void layoutRegions();
     void layoutControlPanel();
+    void initPlayer();
+    void dockPlayerWindow();
 
     bool initFlg = false;
     QWidget* client_ = nullptr;

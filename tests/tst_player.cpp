@@ -1,0 +1,259 @@
+// The player window against a fake media library that records every call:
+// the order of a start, what is released and when, the volume slider, the
+// guards, and choosing channels in the list.
+
+#include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
+#include "support/AnswerServer.h"
+#include "support/ProgramFixture.h"
+
+#include <QLabel>
+#include <QLibrary>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QtTest>
+#include <dlfcn.h>
+
+namespace {
+
+struct FakeLibrary {
+    // Resolved anew after each load: the library may have been unloaded.
+    QStringList log() const
+    {
+        auto f = reinterpret_cast<const char* (*)()>(vlcLib->resolve("fakevlc_log"));
+        const QString text = QString::fromUtf8(f());
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
+    void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
+    void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
+    void fail(const char* name) const { reinterpret_cast<void (*)(const char*)>(vlcLib->resolve("fakevlc_fail"))(name); }
+    int alive(const char* kind) const
+    {
+        return reinterpret_cast<int (*)(const char*)>(vlcLib->resolve("fakevlc_alive"))(kind);
+    }
+};
+
+const QByteArray one = "udp://@239.0.0.1:1234";
+const QByteArray two = "udp://@239.0.0.2:1234";
+
+} // namespace
+
+class TestPlayer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AnswerServer> server;
+    std::unique_ptr<ProgramFixture> program;
+    FakeLibrary fake;
+
+    QString xid() const { return QString::number(program->fvlc.winId()); }
+
+private slots:
+    void init()
+    {
+        fileName_.clear();
+        vlcPlayFlg = false;
+        vlcInstance = vlcMedia = vlcMediaPlayer = nullptr;
+        server = std::make_unique<AnswerServer>();
+        server->answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
+            {"no":2,"id":2,"icon":"","name":"Two","host":"239.0.0.2","port":1234,"pincode":""},
+            {"no":3,"id":3,"icon":"","name":"One","host":"239.0.0.3","port":1234,"pincode":""},
+            {"no":4,"id":4,"icon":"","name":"Adult","host":"239.0.0.4","port":1234,"pincode":"1"}]]})");
+        program = std::make_unique<ProgramFixture>(server->url());
+        program->setLibraryFolder(FAKEVLC_FULL_DIR);
+        program->form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&program->form));
+        QTRY_COMPARE(program->form.pl->Count(), 4);
+        QVERIFY(VLCLibraryReady());
+        fake.reset();
+    }
+    void cleanup()
+    {
+        program->fvlc.PlayerDone();
+        program.reset();
+        server.reset();
+    }
+
+    void startUpLoadsTheLibraryAndDocksThePlayer()
+    {
+        QVERIFY(program->dialogs.messages.isEmpty());
+        QVERIFY(program->dialogs.boxes.isEmpty());
+        QCOMPARE(program->fvlc.parentWidget(), program->form.clientArea());
+        // Docked with a 2-pixel frame, then fitted to the video area as the
+        // list slides open.
+        QTRY_COMPARE(program->form.plWidth(), TForm1::plOpenWidth);
+        QCOMPARE(program->fvlc.geometry(), QRect(0, 0, 378, 375));
+        QVERIFY(!program->fvlc.isVisible());
+    }
+
+    void aStartRunsInOrder()
+    {
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(fake.log(), QStringList({
+            "libvlc_new 0",
+            "libvlc_media_new_location i1 " + one,
+            "libvlc_media_player_new_from_media m1",
+            "libvlc_video_set_mouse_input p1 0",
+            "libvlc_video_set_key_input p1 0",
+            "libvlc_media_release m1",
+            "libvlc_media_player_set_xwindow p1 " + xid(),
+            "libvlc_media_player_play p1",
+            "libvlc_audio_get_volume p1",
+            "libvlc_audio_set_volume p1 100",
+        }));
+        QVERIFY(program->fvlc.isVisible());
+        QCOMPARE(program->form.TrackBar1->value(), 100);
+        QCOMPARE(program->form.status1->text(), QStringLiteral("Воспроизводим поток:"));
+        QCOMPARE(program->form.status2->text(), QString::fromLatin1(one));
+
+        fake.reset();
+        program->fvlc.PlayerPlay(two, "");
+        // The previous player stops, then goes before its instance.
+        QCOMPARE(fake.log().mid(0, 4), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
+                                                    "libvlc_release i1", "libvlc_new 0"}));
+        QCOMPARE(fake.alive("instance"), 1);
+        QCOMPARE(fake.alive("player"), 1);
+        QCOMPARE(fake.alive("media"), 0);
+    }
+
+    void thePlayingAddressIsNotRestarted()
+    {
+        program->fvlc.PlayerPlay(one, "");
+        fake.reset();
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(fake.log(), QStringList());
+        QCOMPARE(program->form.status1->text(), QStringLiteral("Открываем поток:"));
+        // Once the window's address is forgotten, the same channel starts in full.
+        fileName_.clear();
+        program->fvlc.PlayerPlay(one, "");
+        QVERIFY(fake.log().contains("libvlc_media_player_play p1"));
+    }
+
+    void volumeFollowsThePlayer_data()
+    {
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<QString>("sentBack");
+        QTest::newRow("in range") << 64 << 64 << "libvlc_audio_set_volume p1 64";
+        QTest::newRow("above the range") << 150 << 100 << "libvlc_audio_set_volume p1 100";
+        QTest::newRow("unchanged slider sends nothing") << 0 << 0 << "";
+        QTest::newRow("not yet known leaves the slider") << -1 << 0 << "";
+    }
+    void volumeFollowsThePlayer()
+    {
+        QFETCH(int, reported);
+        QFETCH(int, slider);
+        QFETCH(QString, sentBack);
+        fake.setVolume(reported);
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(program->form.TrackBar1->value(), slider);
+        const QStringList sets = fake.log().filter("libvlc_audio_set_volume");
+        QCOMPARE(sets, sentBack.isEmpty() ? QStringList() : QStringList{sentBack});
+
+        // Moving the slider sets the player's volume.
+        program->form.TrackBar1->setValue(37);
+        QCOMPARE(fake.log().last(), QStringLiteral("libvlc_audio_set_volume p1 37"));
+    }
+
+    void aVolumeKnownOnlyLaterReachesTheSlider()
+    {
+        fake.setVolume(-1);
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(program->form.TrackBar1->value(), 0);
+        fake.setVolume(80);
+        QTRY_COMPARE(program->form.TrackBar1->value(), 80);
+    }
+
+    void closingThePlayerWindowUnloadsTheLibrary()
+    {
+        program->fvlc.PlayerPlay(one, "");
+        const QStringList before = fake.log();
+        fake.reset();
+        program->fvlc.close();
+        QVERIFY(!program->fvlc.isVisible());
+        QVERIFY(!VLCLibraryReady());
+        QVERIFY(vlcLib == nullptr);
+        const QByteArray path = QByteArray(FAKEVLC_FULL_DIR) + "/libvlc.so.5";
+        QVERIFY2(dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD) == nullptr, "libvlc still loaded");
+
+        // Afterwards nothing can be played, and the program says so.
+        program->fvlc.PlayerPlay(two, "");
+        QVERIFY(program->form.status1->text().startsWith("Невозможно воспроизвести"));
+        program->form.TrackBar1->setValue(12); // no player to send it to; no crash
+        Q_UNUSED(before);
+    }
+
+    void aLibraryThatMakesNothingIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("creator");
+        QTest::newRow("no instance") << QByteArray("libvlc_new");
+        QTest::newRow("no media") << QByteArray("libvlc_media_new_location");
+        QTest::newRow("no player") << QByteArray("libvlc_media_player_new_from_media");
+    }
+    void aLibraryThatMakesNothingIsReported()
+    {
+        QFETCH(QByteArray, creator);
+        fake.fail(creator.constData());
+        program->fvlc.PlayerPlay(one, "");
+        QVERIFY(program->form.status1->text().startsWith("Невозможно воспроизвести"));
+        QCOMPARE(program->form.status2->text(), QString::fromLatin1(one));
+        QCOMPARE(fake.alive("instance") + fake.alive("media") + fake.alive("player"), 0);
+        // The same channel is tried again once the library works.
+        fake.reset();
+        program->fvlc.PlayerPlay(one, "");
+        QVERIFY(fake.log().contains("libvlc_media_player_play p1"));
+    }
+
+    void adultChannelsAreGated()
+    {
+        program->fvlc.PlayerPlay("udp://@239.0.0.4:1234", "1");
+        QCOMPARE(fake.log(), QStringList());
+        QVERIFY(!program->fvlc.isVisible());
+        QCOMPARE(program->form.status1->text(), QStringLiteral("Канал 18+"));
+    }
+
+    void choosingChannels()
+    {
+        TForm1& form = program->form;
+        form.pl->SetItemIndex(1);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
+        QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.2:1234"));
+        QCOMPARE(plBack, 0);
+        QCOMPARE(plBack_, 1);
+
+        // Two channels share a title: either item plays the first of them.
+        form.pl->SetItemIndex(2);
+        QCOMPARE(form.windowTitle(), QStringLiteral("One"));
+        QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.1:1234"));
+        QCOMPARE(plBack, 1);
+        QCOMPARE(plBack_, 2);
+
+        // A cleared selection changes nothing.
+        form.pl->SetItemIndex(-1);
+        QCOMPARE(plBack, 1);
+        QCOMPARE(plBack_, 2);
+        QCOMPARE(form.windowTitle(), QStringLiteral("One"));
+
+        // A click on a list item chooses it.
+        const QRect item = form.pl->visualRect(form.pl->model()->index(1, 0));
+        QTest::mouseClick(form.pl->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_COMPARE(form.pl->ItemIndex(), 1); // touch scrolling hands a click on a moment later
+        QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
+    }
+
+    void altKeyFromTheUndockedPlayerWindow()
+    {
+        TFvlc& player = program->fvlc;
+        player.setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        player.show();
+        player.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&player));
+        QTest::keyPress(&player, Qt::Key_Alt);
+        QVERIFY(program->form.menuBar()->isVisible());
+        QTest::keyPress(&player, Qt::Key_Alt);
+        QVERIFY(program->form.menuBar()->isHidden());
+    }
+};
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"
