@@ -147,6 +147,9 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     libvlc_video_set_key_input(vlcMediaPlayer, 0);
     libvlc_media_release(vlcMedia);
     vlcMedia = nullptr;
+    // The library draws straight into this window; anything this program
+    // still painted there would show through the picture.
+    AniIndicator2->hide();
     setDrawable(vlcMediaPlayer, winId());
     libvlc_media_player_play(vlcMediaPlayer);
     vlcPlayFlg = true;
