@@ -21,6 +21,8 @@ int main(int argc, char* argv[])
 
     form1.show();
     const int code = QApplication::exec();
+    // Stop the stream while the windows it draws into still exist.
+    fvlc.PlayerDone();
     Fpin = nullptr;
     Fvlc = nullptr;
     Form1 = nullptr;
