@@ -18,21 +18,18 @@ QWidget* activeOwner()
 
 void WidgetBackend::showMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text,
-                    QMessageBox::Ok, activeOwner());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text, QMessageBox::Ok, activeOwner());
     box.exec();
 }
 
-void WidgetBackend::messageBox(QWidget* owner, const QString& text, const QString& caption,
-                               unsigned flags)
+void WidgetBackend::messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
 {
     const auto icon = (flags & MB_ICONINFORMATION) ? QMessageBox::Information : QMessageBox::NoIcon;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner ? owner : activeOwner());
     box.exec();
 }
 
-QString WidgetBackend::inputBox(const QString& caption, const QString& prompt,
-                                const QString& defaultText)
+QString WidgetBackend::inputBox(const QString& caption, const QString& prompt, const QString& defaultText)
 {
     bool ok = false;
     const QString text =
@@ -42,8 +39,7 @@ QString WidgetBackend::inputBox(const QString& caption, const QString& prompt,
 
 void WidgetBackend::reportError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text,
-                    QMessageBox::Ok, activeOwner());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, activeOwner());
     box.exec();
 }
 

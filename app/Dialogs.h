@@ -21,11 +21,9 @@ public:
     // A plain modal message with an OK button.
     virtual void showMessage(const QString& text) = 0;
     // A message box with a caption and Windows-style flags, owned by owner.
-    virtual void messageBox(QWidget* owner, const QString& text, const QString& caption,
-                            unsigned flags) = 0;
+    virtual void messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) = 0;
     // Returns the edited text on OK and defaultText on Cancel.
-    virtual QString inputBox(const QString& caption, const QString& prompt,
-                             const QString& defaultText) = 0;
+    virtual QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) = 0;
     // The report of an error that reached the top of an event handler.
     virtual void reportError(const QString& text) = 0;
 };
@@ -34,10 +32,8 @@ public:
 class WidgetBackend final : public Backend {
 public:
     void showMessage(const QString& text) override;
-    void messageBox(QWidget* owner, const QString& text, const QString& caption,
-                    unsigned flags) override;
-    QString inputBox(const QString& caption, const QString& prompt,
-                     const QString& defaultText) override;
+    void messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override;
+    QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void reportError(const QString& text) override;
 };
 

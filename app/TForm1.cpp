@@ -47,8 +47,8 @@ void connectEntry(QAction* action, QObject* context, std::function<void()> handl
     });
 }
 
-QAction* addEntry(QMenu* menu, const char* name, const QString& caption, bool checkable,
-                  bool checked = false, bool enabled = true)
+QAction* addEntry(QMenu* menu, const char* name, const QString& caption, bool checkable, bool checked = false,
+                  bool enabled = true)
 {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromUtf8(name));
@@ -149,7 +149,8 @@ void TForm1::createControlPanel()
     Button2 = new QPushButton(QStringLiteral("кнопка"), PanelControl);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->hide();
-    connect(Button2, &QPushButton::clicked, this, [this] { dialogs::reportErrors([this] { Button2Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { dialogs::reportErrors([this] { Button2Click(); }); });
 
     StatusBar1 = new QFrame(PanelControl);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -191,8 +192,10 @@ void TForm1::createMenus()
     окно = addEntry(окна, "окно", QStringLiteral("окно"), true);
     отвязать = addEntry(окна, "отвязать", QStringLiteral("отвязать"), true);
     закрепить = addEntry(окна, "закрепить", QStringLiteral("закрепить"), true, true);
-    на_рабочий_стол = addEntry(окна, "на_рабочий_стол", QStringLiteral("на рабочий стол"), false, false, false);
-    поверх_всех_окон = addEntry(окна, "поверх_всех_окон", QStringLiteral("поверх всех окон"), false, false, false);
+    на_рабочий_стол =
+        addEntry(окна, "на_рабочий_стол", QStringLiteral("на рабочий стол"), false, false, false);
+    поверх_всех_окон =
+        addEntry(окна, "поверх_всех_окон", QStringLiteral("поверх всех окон"), false, false, false);
     на_весь_экран = addEntry(окна, "на_весь_экран", QStringLiteral("на весь экран"), false, false, false);
 
     скины = MainMenu1->addMenu(QStringLiteral("скины"));
@@ -411,19 +414,32 @@ quint16 windowsKeyCode(const QKeyEvent& event)
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<quint16>(key);
     switch (key) {
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_F1: return 112;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_F1:
+        return 112;
+    default:
+        return 0;
     }
 }

@@ -12,15 +12,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <functional>
 
 namespace {
@@ -33,7 +33,8 @@ QByteArray answerFor(int channels)
         list += "{\"no\":" + QByteArray::number(i) + ",\"id\":" + QByteArray::number(i) +
                 ",\"icon\":\"http://ico/STB/img/ico/" + QByteArray::number(i % 50) +
                 ".gif\",\"name\":\"Channel " + QByteArray::number(i) + "\",\"host\":\"239.1." +
-                QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) + "\",\"port\":1234,\"pincode\":\"\"}";
+                QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) +
+                "\",\"port\":1234,\"pincode\":\"\"}";
     }
     return "{\"result\":[[" + list + "]]}";
 }
@@ -102,14 +103,16 @@ Measure widgetPerItem(int channels)
     list.show();
     const QString answer = QString::fromUtf8(answerFor(channels));
     Measure m = measure([&] {
-        const QJsonArray items = QJsonDocument::fromJson(answer.toUtf8()).object().value("result").toArray().last().toArray();
+        const QJsonArray items =
+            QJsonDocument::fromJson(answer.toUtf8()).object().value("result").toArray().last().toArray();
         for (const QJsonValue& v : items) {
             const QJsonObject c = v.toObject();
             auto* row = new QWidget;
             auto* h = new QHBoxLayout(row);
             h->addWidget(new QLabel(QString::number(c.value("no").toInt())));
             auto* icon = new QLabel;
-            icon->setPixmap(QPixmap(QStringLiteral("units/ico/%1").arg(c.value("icon").toString().section('/', -1))));
+            icon->setPixmap(
+                QPixmap(QStringLiteral("units/ico/%1").arg(c.value("icon").toString().section('/', -1))));
             h->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->addWidget(new QLabel(c.value("name").toString()));
@@ -140,16 +143,19 @@ int main(int argc, char* argv[])
         sizes = {150, 10000};
 
     QTextStream out(stdout);
-    out << "| channels | load: Quorvane (ms) | load: widget per item (ms) | ratio | longest stall: Quorvane (ms) | longest stall: widget per item (ms) | scroll frame: Quorvane (ms) | scroll frame: widget per item (ms) |\n";
+    out << "| channels | load: Quorvane (ms) | load: widget per item (ms) | ratio | longest stall: Quorvane "
+           "(ms) | longest stall: widget per item (ms) | scroll frame: Quorvane (ms) | scroll frame: widget "
+           "per item (ms) |\n";
     out << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (int n : sizes) {
         const Measure ours = quorvane(n);
         const Measure peer = widgetPerItem(n);
-        out << "| " << n << " | " << QString::number(ours.ms, 'f', 1) << " | " << QString::number(peer.ms, 'f', 1)
-            << " | " << QString::number(peer.ms / ours.ms, 'f', 1) << "x | "
-            << QString::number(ours.longestStallMs, 'f', 1) << " | " << QString::number(peer.longestStallMs, 'f', 1)
-            << " | " << QString::number(ours.scrollFrameMs, 'f', 2) << " | " << QString::number(peer.scrollFrameMs, 'f', 2)
-            << " |\n";
+        out << "| " << n << " | " << QString::number(ours.ms, 'f', 1) << " | "
+            << QString::number(peer.ms, 'f', 1) << " | " << QString::number(peer.ms / ours.ms, 'f', 1)
+            << "x | " << QString::number(ours.longestStallMs, 'f', 1) << " | "
+            << QString::number(peer.longestStallMs, 'f', 1) << " | "
+            << QString::number(ours.scrollFrameMs, 'f', 2) << " | "
+            << QString::number(peer.scrollFrameMs, 'f', 2) << " |\n";
         out.flush();
     }
     return 0;

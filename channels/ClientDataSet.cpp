@@ -14,8 +14,7 @@ std::optional<qint32> readIntegerField(const QString& text, const char* fieldNam
 }
 
 void ClientDataSet::AppendRecord(const QString& chnN, const QString& id, const QString& image,
-                                 const QString& title, const QString& location,
-                                 const QString& pin)
+                                 const QString& title, const QString& location, const QString& pin)
 {
     ChannelRecord record;
     record.chnN = readIntegerField(chnN, "chnN");

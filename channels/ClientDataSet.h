@@ -33,8 +33,8 @@ public:
     // Values as text, in field order. Texts longer than their field are cut;
     // an integer field takes the empty text or a 32-bit integer, otherwise the
     // whole record is refused. The new record becomes the current one.
-    void AppendRecord(const QString& chnN, const QString& id, const QString& image,
-                      const QString& title, const QString& location, const QString& pin);
+    void AppendRecord(const QString& chnN, const QString& id, const QString& image, const QString& title,
+                      const QString& location, const QString& pin);
     void EmptyDataSet();
 
     // Moves to the first record whose field equals value exactly; false and

@@ -16,12 +16,10 @@ void loadSampleChannels(ClientDataSet& table)
     const QJsonArray records = QJsonDocument::fromJson(file.readAll()).array();
     for (const QJsonValue& value : records) {
         const QJsonObject r = value.toObject();
-        table.AppendRecord(jsonValueText(r.value(QLatin1String("chnN"))),
-                           jsonValueText(r.value(QLatin1String("id"))),
-                           r.value(QLatin1String("image")).toString(),
-                           r.value(QLatin1String("title")).toString(),
-                           r.value(QLatin1String("location")).toString(),
-                           r.value(QLatin1String("pin")).toString());
+        table.AppendRecord(
+            jsonValueText(r.value(QLatin1String("chnN"))), jsonValueText(r.value(QLatin1String("id"))),
+            r.value(QLatin1String("image")).toString(), r.value(QLatin1String("title")).toString(),
+            r.value(QLatin1String("location")).toString(), r.value(QLatin1String("pin")).toString());
     }
     table.First();
 }

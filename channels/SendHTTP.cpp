@@ -48,8 +48,7 @@ void SendHTTP(const QString& body, const QString& url, const AnswerHandler& hand
     client.setProxy(QNetworkProxy::NoProxy);
 
     QNetworkRequest request{QUrl(url)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(sendHttpReadTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
@@ -72,9 +71,9 @@ void SendHTTP(const QString& body, const QString& url, const AnswerHandler& hand
     if (error != QNetworkReply::NoError) {
         const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (httpStatus >= 400) {
-            const QString reason =
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            throw TransportError(QStringLiteral("HTTP/1.1 %1 %2").arg(httpStatus).arg(reason).trimmed().toStdString());
+            const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            throw TransportError(
+                QStringLiteral("HTTP/1.1 %1 %2").arg(httpStatus).arg(reason).trimmed().toStdString());
         }
         throw TransportError(reply->errorString().toStdString());
     }

@@ -11,10 +11,7 @@ class TPLListBox::Model final : public QAbstractListModel {
 public:
     explicit Model(TPLListBox* list) : QAbstractListModel(list), list_(list) {}
 
-    int rowCount(const QModelIndex& parent) const override
-    {
-        return parent.isValid() ? 0 : list_->Count();
-    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : list_->Count(); }
 
     QVariant data(const QModelIndex& index, int role) const override
     {

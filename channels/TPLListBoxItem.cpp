@@ -62,10 +62,22 @@ void TPLListBoxItem::setField(QString& field, const QString& value)
     UpdateStyleData();
 }
 
-void TPLListBoxItem::FchN_set(const QString& value) { setField(FchN, value); }
-void TPLListBoxItem::FchD_set(const QString& value) { setField(FchD, value); }
-void TPLListBoxItem::FchE_set(const QString& value) { setField(FchE, value); }
-void TPLListBoxItem::FchI_set(const QString& value) { setField(FchI, value); }
+void TPLListBoxItem::FchN_set(const QString& value)
+{
+    setField(FchN, value);
+}
+void TPLListBoxItem::FchD_set(const QString& value)
+{
+    setField(FchD, value);
+}
+void TPLListBoxItem::FchE_set(const QString& value)
+{
+    setField(FchE, value);
+}
+void TPLListBoxItem::FchI_set(const QString& value)
+{
+    setField(FchI, value);
+}
 
 void TPLListBoxItem::ApplyStyle()
 {

@@ -56,8 +56,8 @@ DemoAnswer DemoService::answer(const QByteArray& body) const
     if (auth.contains(QLatin1String("pincode"))) {
         // The client reads "false" in the answer as "the PIN is not refused".
         const bool accepted = auth.value(QLatin1String("pincode")).toString() == pin_;
-        const QJsonObject result{{QStringLiteral("result"),
-                                  QJsonObject{{QStringLiteral("refused"), !accepted}}}};
+        const QJsonObject result{
+            {QStringLiteral("result"), QJsonObject{{QStringLiteral("refused"), !accepted}}}};
         return {200, QJsonDocument(result).toJson(QJsonDocument::Compact)};
     }
     return error(400, "unknown request");
@@ -69,9 +69,9 @@ quint16 DemoService::listen(quint16 port)
     server_->route(QStringLiteral("/index.php"), QHttpServerRequest::Method::Post,
                    [this](const QHttpServerRequest& request) {
                        const DemoAnswer a = answer(request.body());
-                       QTextStream(stderr) << QDateTime::currentDateTime().toString(Qt::ISODateWithMs)
-                                           << " POST /index.php " << request.body().size()
-                                           << " bytes -> " << a.status << Qt::endl;
+                       QTextStream(stderr)
+                           << QDateTime::currentDateTime().toString(Qt::ISODateWithMs) << " POST /index.php "
+                           << request.body().size() << " bytes -> " << a.status << Qt::endl;
                        return QHttpServerResponse(a.contentType, a.body,
                                                   static_cast<QHttpServerResponder::StatusCode>(a.status));
                    });

@@ -26,7 +26,8 @@ int main(int argc, char* argv[])
                             parser.value(QStringLiteral("pin")));
         const quint16 port = service.listen(parser.value(QStringLiteral("port")).toUShort());
         if (port == 0) {
-            err << "demo service: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port")) << Qt::endl;
+            err << "demo service: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port"))
+                << Qt::endl;
             return 1;
         }
         err << "demo service: listening on http://127.0.0.1:" << port << "/index.php" << Qt::endl;

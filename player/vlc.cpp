@@ -51,8 +51,7 @@ constexpr char kLibvlcName[] = "libvlc.so.5";
 #endif
 
 constexpr char kInstallDir[] = "InstallDir";
-const QString kInstallingLibraries =
-    QStringLiteral("Сейчас будут установлены необоходимые библиотеки");
+const QString kInstallingLibraries = QStringLiteral("Сейчас будут установлены необоходимые библиотеки");
 
 // HKLM\Software\VideoLAN\VLC on Windows, a system-wide settings file elsewhere.
 std::unique_ptr<QSettings> vlcSettings()
@@ -61,8 +60,7 @@ std::unique_ptr<QSettings> vlcSettings()
                                        QStringLiteral("VideoLAN"), QStringLiteral("VLC"));
 }
 
-template <typename F>
-void** slotOf(F*& pointer)
+template <typename F> void** slotOf(F*& pointer)
 {
     return reinterpret_cast<void**>(&pointer);
 }
@@ -246,8 +244,7 @@ bool PlayerInitSteps(QWidget* owner)
 
     vlcLib = LoadVLCLibrary(GetVLCLibPath());
     if (!vlcLib) {
-        dialogs::MessageBox(owner, kInstallingLibraries, QStringLiteral("Load vlc library failed"),
-                            flags);
+        dialogs::MessageBox(owner, kInstallingLibraries, QStringLiteral("Load vlc library failed"), flags);
         VLCinstSteps();
         return false;
     }

@@ -47,19 +47,22 @@ private slots:
         QTest::newRow("three channels in order")
             << "{\"result\":[[" + c1 + "," + c2 + "," + c3 + "]]}"
             << QStringList{"Channel 1", "Channel 2", "Channel 3"} << false;
-        QTest::newRow("only the last array counts")
-            << "{\"result\":[[" + c1 + "],[" + c2 + "," + c3 + "]]}"
-            << QStringList{"Channel 2", "Channel 3"} << false;
-        QTest::newRow("channel objects directly") << "{\"result\":[" + c1 + "," + c2 + "]}" << QStringList{} << true;
+        QTest::newRow("only the last array counts") << "{\"result\":[[" + c1 + "],[" + c2 + "," + c3 + "]]}"
+                                                    << QStringList{"Channel 2", "Channel 3"} << false;
+        QTest::newRow("channel objects directly")
+            << "{\"result\":[" + c1 + "," + c2 + "]}" << QStringList{} << true;
         QTest::newRow("empty result") << QByteArray(R"({"result":[]})") << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("Service Unavailable") << QStringList{} << true;
         QTest::newRow("third of five lacks port")
-            << "{\"result\":[[" + c1 + "," + c2 + "," + channel(3, {}, {}) + "," + channel(4) + "," + channel(5) + "]]}"
+            << "{\"result\":[[" + c1 + "," + c2 + "," + channel(3, {}, {}) + "," + channel(4) + "," +
+                   channel(5) + "]]}"
             << QStringList{"Channel 1", "Channel 2"} << true;
         QTest::newRow("number that is no integer")
-            << "{\"result\":[[" + c1 + R"(,{"no":"x","id":1,"icon":"","name":"Bad","host":"h","port":1,"pincode":""}]]})"
+            << "{\"result\":[[" + c1 +
+                   R"(,{"no":"x","id":1,"icon":"","name":"Bad","host":"h","port":1,"pincode":""}]]})"
             << QStringList{"Channel 1"} << true;
-        QTest::newRow("element not an object") << "{\"result\":[[" + c1 + ",7]]}" << QStringList{"Channel 1"} << true;
+        QTest::newRow("element not an object")
+            << "{\"result\":[[" + c1 + ",7]]}" << QStringList{"Channel 1"} << true;
     }
     void answers()
     {
@@ -92,9 +95,10 @@ private slots:
         ProgramFixture program(server.url());
         DialogRecorder& dialogs = program.dialogs;
         const QString longName(200, QLatin1Char('n'));
-        server.answer(R"({"result":[[{"no":"7","id":7,"icon":"x/ico/","name":")" + longName.toUtf8() +
-                      R"(","host":"233.252.0.1","port":"1234","pincode":null},)" +
-                      R"({"no":"","id":"","icon":"x/ico/4.gif","name":"Б","host":"h","port":1,"pincode":"1"}]]})");
+        server.answer(
+            R"({"result":[[{"no":"7","id":7,"icon":"x/ico/","name":")" + longName.toUtf8() +
+            R"(","host":"233.252.0.1","port":"1234","pincode":null},)" +
+            R"({"no":"","id":"","icon":"x/ico/4.gif","name":"Б","host":"h","port":1,"pincode":"1"}]]})");
         program.form.загр_плейлистClick();
         QVERIFY(dialogs.messages.isEmpty());
         const TPLListBoxItem* first = program.form.pl->ItemByIndex(0);

@@ -15,10 +15,10 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("channel list") << QByteArray(R"({"auth":{"ident":"Quorvane"},"req":{"channel":""}})") << 200
-                                      << QByteArray(R"({"result":[[{"name":"One","no":1}]]})");
-        QTest::newRow("right PIN") << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"1234"}})") << 200
-                                   << QByteArray(R"({"result":{"refused":false}})");
+        QTest::newRow("channel list") << QByteArray(R"({"auth":{"ident":"Quorvane"},"req":{"channel":""}})")
+                                      << 200 << QByteArray(R"({"result":[[{"name":"One","no":1}]]})");
+        QTest::newRow("right PIN") << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"1234"}})")
+                                   << 200 << QByteArray(R"({"result":{"refused":false}})");
         QTest::newRow("wrong PIN") << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"9"}})") << 200
                                    << QByteArray(R"({"result":{"refused":true}})");
         QTest::newRow("not JSON") << QByteArray("\x01\xff garbage") << 400 << QByteArray();

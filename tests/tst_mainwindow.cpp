@@ -60,10 +60,11 @@ private slots:
                 captions << menu->title() + "/" + a->text() + (a->isChecked() ? "+" : "") +
                                 (a->isEnabled() ? "" : "~");
         }
-        QCOMPARE(captions, QStringList({"Файл/обновить плейлист", "Файл/работать через прокси", "Файл/выход",
-                                        "окна/окно", "окна/отвязать", "окна/закрепить+", "окна/на рабочий стол~",
-                                        "окна/поверх всех окон~", "окна/на весь экран~", "скины/dark", "скины/Hud",
-                                        "скины/metro", "сенсор/плейлист", "language/en"}));
+        QCOMPARE(captions,
+                 QStringList({"Файл/обновить плейлист", "Файл/работать через прокси", "Файл/выход",
+                              "окна/окно", "окна/отвязать", "окна/закрепить+", "окна/на рабочий стол~",
+                              "окна/поверх всех окон~", "окна/на весь экран~", "скины/dark", "скины/Hud",
+                              "скины/metro", "сенсор/плейлист", "language/en"}));
         QVERIFY(form.menuBar()->isHidden());
     }
 
@@ -140,7 +141,8 @@ private slots:
     void initRunsOnceAndLoadsTheList()
     {
         AnswerServer server;
-        server.answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
+        server.answer(
+            R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
         ProgramFixture program(server.url());
         TForm1& form = program.form;
         form.show();

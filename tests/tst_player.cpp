@@ -27,7 +27,10 @@ struct FakeLibrary {
     }
     void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
     void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
-    void fail(const char* name) const { reinterpret_cast<void (*)(const char*)>(vlcLib->resolve("fakevlc_fail"))(name); }
+    void fail(const char* name) const
+    {
+        reinterpret_cast<void (*)(const char*)>(vlcLib->resolve("fakevlc_fail"))(name);
+    }
     int alive(const char* kind) const
     {
         return reinterpret_cast<int (*)(const char*)>(vlcLib->resolve("fakevlc_alive"))(kind);
@@ -55,7 +58,8 @@ private slots:
         vlcPlayFlg = false;
         vlcInstance = vlcMedia = vlcMediaPlayer = nullptr;
         server = std::make_unique<AnswerServer>();
-        server->answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
+        server->answer(
+            R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
             {"no":2,"id":2,"icon":"","name":"Two","host":"239.0.0.2","port":1234,"pincode":""},
             {"no":3,"id":3,"icon":"","name":"One","host":"239.0.0.3","port":1234,"pincode":""},
             {"no":4,"id":4,"icon":"","name":"Adult","host":"239.0.0.4","port":1234,"pincode":"1"}]]})");
@@ -90,17 +94,17 @@ private slots:
     {
         program->fvlc.PlayerPlay(one, "");
         QCOMPARE(fake.log(), QStringList({
-            "libvlc_new 0",
-            "libvlc_media_new_location i1 " + one,
-            "libvlc_media_player_new_from_media m1",
-            "libvlc_video_set_mouse_input p1 0",
-            "libvlc_video_set_key_input p1 0",
-            "libvlc_media_release m1",
-            "libvlc_media_player_set_xwindow p1 " + xid(),
-            "libvlc_media_player_play p1",
-            "libvlc_audio_get_volume p1",
-            "libvlc_audio_set_volume p1 100",
-        }));
+                                 "libvlc_new 0",
+                                 "libvlc_media_new_location i1 " + one,
+                                 "libvlc_media_player_new_from_media m1",
+                                 "libvlc_video_set_mouse_input p1 0",
+                                 "libvlc_video_set_key_input p1 0",
+                                 "libvlc_media_release m1",
+                                 "libvlc_media_player_set_xwindow p1 " + xid(),
+                                 "libvlc_media_player_play p1",
+                                 "libvlc_audio_get_volume p1",
+                                 "libvlc_audio_set_volume p1 100",
+                             }));
         QVERIFY(program->fvlc.isVisible());
         QCOMPARE(program->form.TrackBar1->value(), 100);
         QCOMPARE(program->form.status1->text(), QStringLiteral("Воспроизводим поток:"));
@@ -109,8 +113,9 @@ private slots:
         fake.reset();
         program->fvlc.PlayerPlay(two, "");
         // The previous player stops, then goes before its instance.
-        QCOMPARE(fake.log().mid(0, 4), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
-                                                    "libvlc_release i1", "libvlc_new 0"}));
+        QCOMPARE(fake.log().mid(0, 4),
+                 QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
+                              "libvlc_release i1", "libvlc_new 0"}));
         QCOMPARE(fake.alive("instance"), 1);
         QCOMPARE(fake.alive("player"), 1);
         QCOMPARE(fake.alive("media"), 0);

@@ -45,7 +45,8 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<bool>("ready");
-        QTest::newRow("loads at once") << FAKEVLC_FULL_DIR << noLibrary << QStringList{} << QStringList{} << true;
+        QTest::newRow("loads at once")
+            << FAKEVLC_FULL_DIR << noLibrary << QStringList{} << QStringList{} << true;
         QTest::newRow("second attempt loads")
             << FAKEVLC_NO_MUTE_DIR << FAKEVLC_FULL_DIR
             << QStringList{"Some functions failed to load|libvlc_audio_set_mute\r\n\r\n" + intro}
@@ -53,8 +54,10 @@ private slots:
         QTest::newRow("both attempts fail")
             << FAKEVLC_NO_MUTE_DIR << FAKEVLC_NO_SEVERAL_DIR
             << QStringList{"Some functions failed to load|libvlc_audio_set_mute\r\n\r\n" + intro,
-                           "Some functions failed to load|libvlc_media_new_location\r\nlibvlc_video_set_key_input\r\n"
-                           "libvlc_audio_set_volume\r\n\r\n" + intro}
+                           "Some functions failed to "
+                           "load|libvlc_media_new_location\r\nlibvlc_video_set_key_input\r\n"
+                           "libvlc_audio_set_volume\r\n\r\n" +
+                               intro}
             << QStringList{"Не регаецца :\\"} << false;
     }
     void retryFromTheUnitsFolder()
@@ -66,7 +69,8 @@ private slots:
         QFETCH(bool, ready);
         fillUnits(units);
         AnswerServer server;
-        server.answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
+        server.answer(
+            R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
         ProgramFixture program(server.url());
         program.setLibraryFolder(installed);
 

@@ -15,11 +15,16 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("name");
-        QTest::newRow("icon URL") << "http://ico.example.net/STB/img/ico/4.gif" << "4.gif";
-        QTest::newRow("bare name") << "4.gif" << "4.gif";
-        QTest::newRow("ends with slash") << "http://ico.example.net/ico/" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("query kept") << "http://h/ico/4.gif?v=2" << "4.gif?v=2";
+        QTest::newRow("icon URL") << "http://ico.example.net/STB/img/ico/4.gif"
+                                  << "4.gif";
+        QTest::newRow("bare name") << "4.gif"
+                                   << "4.gif";
+        QTest::newRow("ends with slash") << "http://ico.example.net/ico/"
+                                         << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("query kept") << "http://h/ico/4.gif?v=2"
+                                    << "4.gif?v=2";
     }
     void extractUrlFileName()
     {
@@ -54,9 +59,12 @@ private slots:
         QTest::addColumn<bool>("relay");
         QTest::addColumn<QString>("relayText");
         QTest::addColumn<QString>("address");
-        QTest::newRow("direct") << false << "198.51.100.7:8080" << "udp://@233.252.0.1:1234";
-        QTest::newRow("relay") << true << "198.51.100.7:8080" << "http://198.51.100.7:8080/udp/233.252.0.1:1234";
-        QTest::newRow("empty relay") << true << "" << "http:///udp/233.252.0.1:1234";
+        QTest::newRow("direct") << false << "198.51.100.7:8080"
+                                << "udp://@233.252.0.1:1234";
+        QTest::newRow("relay") << true << "198.51.100.7:8080"
+                               << "http://198.51.100.7:8080/udp/233.252.0.1:1234";
+        QTest::newRow("empty relay") << true << ""
+                                     << "http:///udp/233.252.0.1:1234";
     }
     void streamAddresses()
     {
@@ -72,7 +80,8 @@ private slots:
         QTest::addColumn<int>("channels"); // -1: refused
         const QByteArray ch = R"({"no":1,"id":2,"icon":"i","name":"n","host":"h","port":1,"pincode":""})";
         QTest::newRow("one array") << "{\"result\":[[" + ch + "," + ch + "]]}" << 2;
-        QTest::newRow("last array wins") << "{\"result\":[[" + ch + "],[" + ch + "," + ch + "," + ch + "]]}" << 3;
+        QTest::newRow("last array wins")
+            << "{\"result\":[[" + ch + "],[" + ch + "," + ch + "," + ch + "]]}" << 3;
         QTest::newRow("objects directly") << "{\"result\":[" + ch + "]}" << -1;
         QTest::newRow("empty result") << QByteArray(R"({"result":[]})") << -1;
         QTest::newRow("empty channel array") << QByteArray(R"({"result":[[]]})") << -1;

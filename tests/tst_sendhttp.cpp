@@ -43,7 +43,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("contentType");
         QTest::newRow("utf-8") << QString("Кино").toUtf8() << QByteArray("application/json; charset=utf-8");
-        QTest::newRow("windows-1251") << QByteArray("\xca\xe8\xed\xee") << QByteArray("text/plain; charset=windows-1251");
+        QTest::newRow("windows-1251")
+            << QByteArray("\xca\xe8\xed\xee") << QByteArray("text/plain; charset=windows-1251");
         QTest::newRow("none declared") << QString("Кино").toUtf8() << QByteArray("application/json");
     }
     void decodesByTheDeclaredCharset()
@@ -53,7 +54,10 @@ private slots:
         AnswerServer server;
         server.answer(bytes, 200, contentType);
         QString received;
-        SendHTTP("{}", server.url(), [&](const QString& a) { received = a; return true; });
+        SendHTTP("{}", server.url(), [&](const QString& a) {
+            received = a;
+            return true;
+        });
         QCOMPARE(received, QStringLiteral("Кино"));
     }
 
@@ -64,7 +68,10 @@ private slots:
         server.mode = AnswerServer::Mode::Redirect;
         server.redirectTo = server.url("/moved.php").toLatin1();
         QString received;
-        SendHTTP("{\"x\":1}", server.url(), [&](const QString& a) { received = a; return true; });
+        SendHTTP("{\"x\":1}", server.url(), [&](const QString& a) {
+            received = a;
+            return true;
+        });
         QCOMPARE(received, QStringLiteral("redirected answer"));
         QCOMPARE(server.requests.size(), 2);
         QVERIFY(server.requests.at(1).startsWith("POST /moved.php"));
@@ -75,10 +82,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("HTTP error status") << "500" << "HTTP/1.1 500";
-        QTest::newRow("not found") << "404" << "HTTP/1.1 404";
-        QTest::newRow("nobody listening") << "refused" << "refused";
-        QTest::newRow("no answer within the read time-out") << "silent" << "Read timed out.";
+        QTest::newRow("HTTP error status") << "500"
+                                           << "HTTP/1.1 500";
+        QTest::newRow("not found") << "404"
+                                   << "HTTP/1.1 404";
+        QTest::newRow("nobody listening") << "refused"
+                                          << "refused";
+        QTest::newRow("no answer within the read time-out") << "silent"
+                                                            << "Read timed out.";
     }
     void failuresRaiseAndSkipTheHandler()
     {
@@ -95,7 +106,10 @@ private slots:
 
         bool handled = false;
         try {
-            SendHTTP("{}", url, [&](const QString&) { handled = true; return true; });
+            SendHTTP("{}", url, [&](const QString&) {
+                handled = true;
+                return true;
+            });
             QFAIL("no error raised");
         } catch (const TransportError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(message, Qt::CaseInsensitive), e.what());

@@ -34,15 +34,10 @@ class RecordingDialogs final : public dialogs::Backend {
 public:
     QStringList shown;
 
-    void showMessage(const QString& text) override
+    void showMessage(const QString& text) override { shown << QStringLiteral("ShowMessage ") + text; }
+    void messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
     {
-        shown << QStringLiteral("ShowMessage ") + text;
-    }
-    void messageBox(QWidget* owner, const QString& text, const QString& caption,
-                    unsigned flags) override
-    {
-        shown << messageBoxRecord(owner ? owner->objectName() : QStringLiteral("null"), caption,
-                                  flags, text);
+        shown << messageBoxRecord(owner ? owner->objectName() : QStringLiteral("null"), caption, flags, text);
     }
     QString inputBox(const QString&, const QString&, const QString& defaultText) override
     {
@@ -235,8 +230,7 @@ void TestVlcBinding::libraryPathsPutASeparatorAfterTheFolder_data()
     QTest::newRow("folder") << QStringLiteral("/opt/vlc")
                             << QStringList{"/opt/vlc/libvlccore.so.9", "/opt/vlc/libvlc.so.5"};
     QTest::newRow("trailing separator kept")
-        << QStringLiteral("/opt/vlc/")
-        << QStringList{"/opt/vlc//libvlccore.so.9", "/opt/vlc//libvlc.so.5"};
+        << QStringLiteral("/opt/vlc/") << QStringList{"/opt/vlc//libvlccore.so.9", "/opt/vlc//libvlc.so.5"};
     QTest::newRow("empty") << QString() << QStringList{"/libvlccore.so.9", "/libvlc.so.5"};
 }
 
@@ -280,8 +274,7 @@ void TestVlcBinding::loadsCoreThenLibvlcFromTheFolder()
         return;
     QCOMPARE(vlcLib->fileName(), dir.path() + suffix + u'/' + kLibvlc);
     // The fake notes, as it is loaded, whether its folder's core was already in.
-    const auto coreLoadedFirst =
-        reinterpret_cast<int (*)()>(vlcLib->resolve("fakevlc_core_loaded_first"));
+    const auto coreLoadedFirst = reinterpret_cast<int (*)()>(vlcLib->resolve("fakevlc_core_loaded_first"));
     QVERIFY(coreLoadedFirst);
     QCOMPARE(coreLoadedFirst() == 1, coreFirst);
 }
@@ -294,13 +287,14 @@ void TestVlcBinding::settingsNameTheFolder_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no settings") << QString() << QString() << kInstalled << QString();
-    QTest::newRow("settings without InstallDir")
-        << "Version" << "3.0.18" << kInstalled << "Error on reading registry";
+    QTest::newRow("settings without InstallDir") << "Version"
+                                                 << "3.0.18" << kInstalled << "Error on reading registry";
     QTest::newRow("empty InstallDir") << "InstallDir" << QString() << kInstalled << QString();
     QTest::newRow("folder with libvlc") << "InstallDir" << kFullDir << kFullDir << QString();
     QTest::newRow("trailing separator kept")
         << "InstallDir" << kFullDir + u'/' << kFullDir + u'/' << QString();
-    QTest::newRow("stale folder") << "InstallDir" << "/nonexistent/vlc" << kInstalled << QString();
+    QTest::newRow("stale folder") << "InstallDir"
+                                  << "/nonexistent/vlc" << kInstalled << QString();
 }
 
 void TestVlcBinding::settingsNameTheFolder()
@@ -427,9 +421,9 @@ void TestVlcBinding::fakeHooksShapeTheResults()
     void* again = libvlc_new(0, nullptr);
     QVERIFY(libvlc_media_player_new_from_media(libvlc_media_new_location(again, "x")));
     QCOMPARE(libvlc_audio_get_volume(nullptr), 100);
-    QCOMPARE(fake.records(), QStringList({"libvlc_new 0", "libvlc_media_new_location i1 x",
-                                          "libvlc_media_player_new_from_media m1",
-                                          "libvlc_audio_get_volume null"}));
+    QCOMPARE(fake.records(),
+             QStringList({"libvlc_new 0", "libvlc_media_new_location i1 x",
+                          "libvlc_media_player_new_from_media m1", "libvlc_audio_get_volume null"}));
 }
 
 void TestVlcBinding::failedInitTellsUnloadsAndNamesUnits_data()
@@ -440,12 +434,11 @@ void TestVlcBinding::failedInitTellsUnloadsAndNamesUnits_data()
 
     const QString missing = QStringLiteral("Some functions failed to load");
     QTest::newRow("lacks libvlc_audio_set_mute")
-        << QStringLiteral(FAKEVLC_NO_MUTE_DIR) << missing
-        << "libvlc_audio_set_mute\r\n\r\n" + kInstalling;
-    QTest::newRow("lacks several")
-        << QStringLiteral(FAKEVLC_NO_SEVERAL_DIR) << missing
-        << "libvlc_media_new_location\r\nlibvlc_video_set_key_input\r\n"
-           "libvlc_audio_set_volume\r\n\r\n" + kInstalling;
+        << QStringLiteral(FAKEVLC_NO_MUTE_DIR) << missing << "libvlc_audio_set_mute\r\n\r\n" + kInstalling;
+    QTest::newRow("lacks several") << QStringLiteral(FAKEVLC_NO_SEVERAL_DIR) << missing
+                                   << "libvlc_media_new_location\r\nlibvlc_video_set_key_input\r\n"
+                                      "libvlc_audio_set_volume\r\n\r\n" +
+                                          kInstalling;
     QTest::newRow("lacks libvlc_media_player_set_xwindow")
         << QStringLiteral(FAKEVLC_NO_XWINDOW_DIR) << missing
         << "libvlc_media_player_set_xwindow\r\n\r\n" + kInstalling;
@@ -462,8 +455,7 @@ void TestVlcBinding::failedInitTellsUnloadsAndNamesUnits()
     QVERIFY(writeSettings(QStringLiteral("InstallDir"), folder));
     QVERIFY(!PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown,
-             QStringList{RecordingDialogs::messageBoxRecord(QStringLiteral("owner"), caption,
-                                                            0x40, text)});
+             QStringList{RecordingDialogs::messageBoxRecord(QStringLiteral("owner"), caption, 0x40, text)});
     QVERIFY(!vlcLib);
     QVERIFY(!VLCLibraryReady());
     QCOMPARE(boundCount(), 0);

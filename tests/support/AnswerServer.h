@@ -37,7 +37,7 @@ public:
     }
 
     Mode mode = Mode::Answer;
-    QByteArray redirectTo; // for Mode::Redirect: a path on this server; later requests get the answer
+    QByteArray redirectTo;      // for Mode::Redirect: a path on this server; later requests get the answer
     QList<QByteArray> requests; // each request's raw bytes
 
 private:
@@ -66,7 +66,8 @@ private:
                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         } else {
             reply = "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\nContent-Type: " + contentType_ +
-                    "\r\nContent-Length: " + QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+                    "\r\nContent-Length: " + QByteArray::number(body_.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body_;
         }
         socket->write(reply);
         socket->flush();

@@ -6,8 +6,8 @@
 
 #include "app/TForm1.h"
 #include "pin/TFpin.h"
-#include "support/DialogRecorder.h"
 #include "player/TFvlc.h"
+#include "support/DialogRecorder.h"
 
 #include <QSettings>
 #include <QString>
