@@ -1,0 +1,570 @@
+#include "E2EHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int listWidth = 200;
+constexpr int controlPanelHeight = 70;
+constexpr int itemHeight = 64;
+
+// Children die with the test process, also when it crashes or is killed on a
+// time-out, so no Xvfb or ffmpeg outlives a run.
+void dieWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1)
+        ::_exit(1);
+}
+
+// Nothing of a test may leave this machine: loopback, or multicast that stays
+// inside the test's own network namespace.
+bool allowedStreamHost(const QString& host, QString* why)
+{
+    const QHostAddress address(host);
+    if (address.isLoopback())
+        return true;
+    if (address.protocol() != QAbstractSocket::IPv4Protocol || !address.isMulticast()) {
+        *why = QStringLiteral("%1 is neither loopback nor multicast").arg(host);
+        return false;
+    }
+    return E2EHarness::inTestNamespace(why);
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, int field)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + 4 * field);
+}
+
+} // namespace
+
+struct E2EHarness::Child {
+    QString name;
+    std::unique_ptr<QProcess> process;
+    QString outFile;
+    QString logFile;
+};
+
+E2EHarness::E2EHarness(QList<E2EChannel> channels) : channels_(std::move(channels))
+{
+    QDir(work_.path()).mkpath(QStringLiteral("units/ico"));
+    QDir(work_.path()).mkpath(QStringLiteral("logs"));
+    QDir(work_.path()).mkpath(QStringLiteral("fb"));
+    QDir(work_.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(work_.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!writeChannelFile() || !writeIcons())
+        error_ = QStringLiteral("cannot prepare the working folder %1: %2").arg(work_.path(), error_);
+}
+
+E2EHarness::~E2EHarness()
+{
+    if (QTest::currentTestFailed())
+        keepEvidence(QStringLiteral("failed"));
+    stopAll();
+}
+
+bool E2EHarness::fail(const QString& message)
+{
+    error_ = message;
+    return false;
+}
+
+bool E2EHarness::writeChannelFile()
+{
+    QJsonArray array;
+    for (const E2EChannel& c : channels_) {
+        array.append(QJsonObject{
+            {QStringLiteral("no"), c.no},
+            {QStringLiteral("id"), 1000 + c.no},
+            {QStringLiteral("icon"), QStringLiteral("http://ico.e2e.invalid/ico/%1.gif").arg(c.no)},
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("host"), c.host},
+            {QStringLiteral("port"), c.port},
+            {QStringLiteral("pincode"), c.pincode},
+        });
+    }
+    channelFile_ = work_.filePath(QStringLiteral("channels.json"));
+    QFile file(channelFile_);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    file.write(QJsonDocument(array).toJson());
+    return true;
+}
+
+bool E2EHarness::writeIcons()
+{
+    // Real GIF files, as the operator's icons are; ImageMagick writes them.
+    for (const E2EChannel& c : channels_) {
+        const QString file = work_.filePath(QStringLiteral("units/ico/%1.gif").arg(c.no));
+        const int code = QProcess::execute(QStringLiteral("convert"),
+                                           {QStringLiteral("-size"), QStringLiteral("26x26"),
+                                            QStringLiteral("xc:") + c.colour.name(), file});
+        if (code != 0)
+            return fail(QStringLiteral("convert failed for %1").arg(file));
+    }
+    return true;
+}
+
+E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program,
+                                      const QStringList& args, const QProcessEnvironment& env,
+                                      const QString& workDir)
+{
+    auto child = std::make_unique<Child>();
+    child->name = name;
+    child->outFile = work_.filePath(QStringLiteral("logs/%1.out").arg(name));
+    child->logFile = work_.filePath(QStringLiteral("logs/%1.log").arg(name));
+    child->process = std::make_unique<QProcess>();
+    QProcess* p = child->process.get();
+    p->setProgram(program);
+    p->setArguments(args);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(workDir.isEmpty() ? work_.path() : workDir);
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(child->outFile);
+    p->setStandardErrorFile(child->logFile);
+    p->setChildProcessModifier(dieWithParent);
+    p->start();
+    if (!p->waitForStarted(5000)) {
+        error_ = QStringLiteral("%1 (%2) did not start: %3").arg(name, program, p->errorString());
+        return nullptr;
+    }
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void E2EHarness::stopAll()
+{
+    // Newest first: the program before the service it talks to and the
+    // display it draws on.
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        QProcess* p = (*it)->process.get();
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    children_.clear();
+    program_ = nullptr;
+}
+
+QProcessEnvironment E2EHarness::displayEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    // The program under test draws on the X server, never offscreen.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work_.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    return env;
+}
+
+bool E2EHarness::runTool(const QString& program, const QStringList& args, QString* output,
+                         int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(displayEnvironment());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setChildProcessModifier(dieWithParent);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString E2EHarness::tool(const QString& program, const QStringList& args) const
+{
+    QString output;
+    return runTool(program, args, &output) ? output : QString();
+}
+
+bool E2EHarness::startDisplay()
+{
+    if (!error_.isEmpty())
+        return false;
+    // Xvfb picks a free display itself and writes its number once it accepts
+    // clients; its framebuffer lives in a file, so screenshots are plain reads.
+    const QString fbDir = work_.filePath(QStringLiteral("fb"));
+    Child* xvfb = launch(QStringLiteral("xvfb"), QStringLiteral("Xvfb"),
+                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"),
+                          fbDir, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-noreset")},
+                         QProcessEnvironment::systemEnvironment());
+    if (!xvfb)
+        return false;
+    QString number;
+    const bool up = waitUntil(
+        [&] {
+            QFile out(xvfb->outFile);
+            if (out.open(QIODevice::ReadOnly))
+                number = QString::fromLatin1(out.readLine()).trimmed();
+            return !number.isEmpty() || xvfb->process->state() == QProcess::NotRunning;
+        },
+        10000);
+    if (!up || number.isEmpty())
+        return fail(QStringLiteral("Xvfb did not start"));
+    display_ = QLatin1Char(':') + number;
+    fbFile_ = fbDir + QStringLiteral("/Xvfb_screen0");
+
+    // A window manager, so that windows are placed and activated as on a
+    // desktop. Openbox runs its start-up command once it manages windows; a
+    // window mapped before that would stay unmanaged in the screen's corner.
+    const QString ready = work_.filePath(QStringLiteral("openbox-ready"));
+    Child* openbox = launch(QStringLiteral("openbox"), QStringLiteral("openbox"),
+                            {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                             QStringLiteral("touch '%1'").arg(ready)},
+                            displayEnvironment());
+    if (!openbox)
+        return false;
+    if (!waitUntil([&] { return QFile::exists(ready) || openbox->process->state() == QProcess::NotRunning; },
+                   10000) ||
+        !QFile::exists(ready))
+        return fail(QStringLiteral("openbox did not come up on %1").arg(display_));
+    return true;
+}
+
+bool E2EHarness::startService()
+{
+    if (!error_.isEmpty())
+        return false;
+    // Port 0: the service takes a free port and says which.
+    Child* service = launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+                            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"),
+                             channelFile_},
+                            QProcessEnvironment::systemEnvironment());
+    if (!service)
+        return false;
+    static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+    QString url;
+    waitUntil(
+        [&] {
+            QFile log(service->logFile);
+            if (log.open(QIODevice::ReadOnly)) {
+                const auto match = listening.match(QString::fromUtf8(log.readAll()));
+                if (match.hasMatch())
+                    url = match.captured(1);
+            }
+            return !url.isEmpty() || service->process->state() == QProcess::NotRunning;
+        },
+        10000);
+    if (url.isEmpty())
+        return fail(QStringLiteral("the demo service did not start"));
+    serviceUrl_ = url;
+    return true;
+}
+
+bool E2EHarness::startStreams()
+{
+    if (!error_.isEmpty())
+        return false;
+    QSet<QString> addresses;
+    for (const E2EChannel& c : channels_) {
+        // One stream per address; channels that share one show the first's picture.
+        const QString address = QStringLiteral("%1:%2").arg(c.host).arg(c.port);
+        if (addresses.contains(address))
+            continue;
+        addresses.insert(address);
+        if (QString why; !allowedStreamHost(c.host, &why))
+            return fail(QStringLiteral("refusing to stream to %1: %2").arg(c.host, why));
+        // The channel's colour over the whole picture, a small box sliding
+        // along the bottom, and a tone of its own.
+        const QString picture =
+            QStringLiteral("color=c=0x%1:s=480x270:r=25[bg];color=c=white:s=24x24:r=25[box];"
+                           "[bg][box]overlay=x='mod(t*160,W-w)':y=H-h-8[out0]")
+                .arg(c.colour.name().mid(1));
+        const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
+        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(c.host).arg(c.port);
+        if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), picture, QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), sound, QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
+                     QStringLiteral("-q:v"), QStringLiteral("4"), QStringLiteral("-g"), QStringLiteral("10"),
+                     QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
+                     QStringLiteral("-b:a"), QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+                     target},
+                    QProcessEnvironment::systemEnvironment()))
+            return false;
+    }
+    return true;
+}
+
+bool E2EHarness::startProgram()
+{
+    if (!error_.isEmpty())
+        return false;
+    if (display_.isEmpty())
+        return fail(QStringLiteral("no display: call startDisplay() first"));
+    QProcessEnvironment env = displayEnvironment();
+    env.insert(QStringLiteral("QUORVANE_SERVICE_URL"), serviceUrl_);
+    program_ = launch(QStringLiteral("quorvane"), QStringLiteral(QUORVANE_PROGRAM), {}, env, work_.path());
+    return program_ != nullptr;
+}
+
+bool E2EHarness::programRunning() const
+{
+    return program_ && program_->process->state() == QProcess::Running;
+}
+
+QString E2EHarness::programLog() const
+{
+    if (!program_)
+        return {};
+    QFile log(program_->logFile);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+QImage E2EHarness::screenshot() const
+{
+    // The framebuffer file is an XWD image: a big-endian header, a colour
+    // map, then the pixels.
+    QFile file(fbFile_);
+    if (fbFile_.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 100)
+        return {};
+    const quint32 headerSize = bigEndianAt(bytes, 0);
+    const int width = static_cast<int>(bigEndianAt(bytes, 4));
+    const int height = static_cast<int>(bigEndianAt(bytes, 5));
+    const quint32 byteOrder = bigEndianAt(bytes, 7);
+    const quint32 bitsPerPixel = bigEndianAt(bytes, 11);
+    const int bytesPerLine = static_cast<int>(bigEndianAt(bytes, 12));
+    const quint32 colours = bigEndianAt(bytes, 19);
+    const qsizetype offset = headerSize + colours * 12;
+    if (bitsPerPixel != 32 || byteOrder != 0 || offset + qsizetype(bytesPerLine) * height > bytes.size())
+        return {};
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + offset);
+    // Least significant byte first, 32 bits a pixel: the layout of RGB32.
+    return QImage(pixels, width, height, bytesPerLine, QImage::Format_RGB32).copy();
+}
+
+void E2EHarness::keepEvidence(const QString& tag) const
+{
+    const QString dir = QStringLiteral(QUORVANE_E2E_ARTIFACTS);
+    QDir().mkpath(dir);
+    const QString base = QStringLiteral("%1/%2-%3-%4")
+                             .arg(dir, QCoreApplication::applicationName(),
+                                  QString::fromLatin1(QTest::currentTestFunction()), tag);
+    const QImage shot = screenshot();
+    if (!shot.isNull() && shot.save(base + QStringLiteral(".png")))
+        qInfo("screenshot kept in %s.png", qPrintable(base));
+    QFile log(base + QStringLiteral(".log"));
+    if (log.open(QIODevice::WriteOnly)) {
+        log.write(programLog().toUtf8());
+        qInfo("program log kept in %s.log", qPrintable(base));
+    }
+}
+
+QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
+{
+    QList<quint64> windows;
+    if (!program_)
+        return windows;
+    // Native child widgets carry the program's PID too; only the windows that
+    // the window manager manages (they have a WM_STATE) are windows to a user.
+    const QStringList ids =
+        tool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+              QStringLiteral("--pid"), QString::number(program_->process->processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QString props =
+            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                                           QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
+        if (!props.contains(QLatin1String("window state: Normal")))
+            continue;
+        windows.append(id.toULongLong());
+        if (properties)
+            properties->append(props);
+    }
+    return windows;
+}
+
+bool E2EHarness::waitForMainWindow(int timeoutMs)
+{
+    if (!program_)
+        return fail(QStringLiteral("the program is not running"));
+    // At start the main window is the program's only normal window; a message
+    // box that may already be up is a dialog, transient for it.
+    const bool found = waitUntil(
+        [&] {
+            QList<QString> properties;
+            const QList<quint64> windows = managedWindows(&properties);
+            for (int i = 0; i < windows.size(); ++i) {
+                const QString& props = properties.at(i);
+                if (props.contains(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")) &&
+                    !props.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")) &&
+                    props.contains(QLatin1String("WM_TRANSIENT_FOR:  not found"))) {
+                    mainWindow_ = windows.at(i);
+                    return true;
+                }
+            }
+            return !programRunning();
+        },
+        timeoutMs, 100);
+    if (!found || mainWindow_ == 0)
+        return fail(programRunning() ? QStringLiteral("no main window within %1 ms").arg(timeoutMs)
+                                     : QStringLiteral("the program ended:\n") + programLog());
+    return true;
+}
+
+QRect E2EHarness::clientRect() const
+{
+    if (mainWindow_ == 0)
+        return {};
+    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(mainWindow_)});
+    auto field = [&info](const char* name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        const auto match = re.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const int w = field("Width");
+    const int h = field("Height");
+    if (w <= 0 || h <= 0)
+        return {};
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), w, h};
+}
+
+QString E2EHarness::windowTitleOf(quint64 window) const
+{
+    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+QString E2EHarness::windowTitle() const
+{
+    return mainWindow_ ? windowTitleOf(mainWindow_) : QString();
+}
+
+QList<quint64> E2EHarness::otherWindows() const
+{
+    QList<quint64> windows = managedWindows();
+    windows.removeAll(mainWindow_);
+    return windows;
+}
+
+QRect E2EHarness::listRect() const
+{
+    const QRect c = clientRect();
+    return {c.right() - listWidth + 1, c.top(), listWidth, c.height() - controlPanelHeight};
+}
+
+QRect E2EHarness::listItemRect(int row) const
+{
+    const QRect list = listRect();
+    return {list.left(), list.top() + row * itemHeight, list.width(), itemHeight};
+}
+
+QRect E2EHarness::videoRect() const
+{
+    const QRect c = clientRect();
+    return {c.left(), c.top(), c.width() - listWidth, c.height() - controlPanelHeight};
+}
+
+QRect E2EHarness::statusLineRect() const
+{
+    // The status bar keeps to the panel's bottom; its first label sits 12 px
+    // in and ends 3 px above the window's bottom edge.
+    const QRect c = clientRect();
+    return {c.left() + 12, c.bottom() - 16, 189, 15};
+}
+
+bool E2EHarness::moveMouse(QPoint screenPos)
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPos.x()),
+                                               QString::number(screenPos.y())});
+}
+
+bool E2EHarness::click(QPoint screenPos)
+{
+    // A short rest after the move, as a hand makes, so the press lands on
+    // what is under the pointer.
+    if (!moveMouse(screenPos))
+        return false;
+    QThread::msleep(50);
+    return clickHere();
+}
+
+bool E2EHarness::clickHere()
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool E2EHarness::key(const QString& keysym, quint64 window)
+{
+    // Keys go to the focused window, as typed keys do; a window given is
+    // activated first.
+    QStringList args;
+    if (window)
+        args << QStringLiteral("windowactivate") << QStringLiteral("--sync") << QString::number(window);
+    args << QStringLiteral("key") << keysym;
+    return runTool(QStringLiteral("xdotool"), args);
+}
+
+bool E2EHarness::keepListOpen()
+{
+    // Inside the strip along the right edge that opens the list, halfway down.
+    const QRect c = clientRect();
+    return c.isValid() && moveMouse({c.right() - 30, c.top() + c.height() / 2});
+}
+
+bool E2EHarness::inTestNamespace(QString* why)
+{
+    const QString ns = qEnvironmentVariable("QUORVANE_E2E_NETNS");
+    if (ns.isEmpty()) {
+        *why = QStringLiteral("not run through tests/e2e/in-netns.sh");
+        return false;
+    }
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("identify"),
+                                    QString::number(QCoreApplication::applicationPid())});
+    const QString current = ip.waitForFinished(5000)
+                                ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed()
+                                : QString();
+    if (current != ns) {
+        *why = QStringLiteral("not inside the network namespace %1").arg(ns);
+        return false;
+    }
+    return true;
+}
+
+bool E2EHarness::waitUntil(const std::function<bool()>& predicate, int timeoutMs, int intervalMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        if (predicate())
+            return true;
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(static_cast<unsigned long>(intervalMs));
+    }
+}

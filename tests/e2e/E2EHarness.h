@@ -1,0 +1,134 @@
+#pragma once
+// End-to-end harness: the real program on a virtual X display with a window
+// manager, the demo service and, when asked, ffmpeg test streams. It looks at
+// the program the way a person does: screenshots, window titles, windows that
+// appear, mouse clicks and key presses. Everything it starts is stopped by its
+// destructor, and dies with the test process if that is killed.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QProcess;
+
+struct E2EChannel {
+    int no = 0;
+    QString name;
+    // The icon's colour and the stream picture's dominant colour.
+    QColor colour;
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0;
+    QString pincode = QStringLiteral("0");
+};
+
+class E2EHarness {
+public:
+    // Writes the channel file and a solid-coloured icon per channel into a
+    // fresh working folder (units/ico/<no>.gif).
+    explicit E2EHarness(QList<E2EChannel> channels);
+    ~E2EHarness();
+    E2EHarness(const E2EHarness&) = delete;
+    E2EHarness& operator=(const E2EHarness&) = delete;
+
+    // Each start step returns false and sets error() when it fails.
+    bool startDisplay();  // Xvfb on a free display, then openbox
+    bool startService();  // the demo service on a free loopback port
+    bool startStreams();  // one ffmpeg stream per channel address
+    bool startProgram();  // the program, in the working folder
+    // The service URL the program gets; startService() sets it.
+    void setServiceUrl(const QString& url) { serviceUrl_ = url; }
+
+    QString error() const { return error_; }
+    QString serviceUrl() const { return serviceUrl_; }
+    QString workDir() const { return work_.path(); }
+    const QList<E2EChannel>& channels() const { return channels_; }
+    bool programRunning() const;
+    // The program's standard error so far, for failure reports.
+    QString programLog() const;
+
+    // The whole screen as it is now.
+    QImage screenshot() const;
+    // Saves a screenshot and the program's log beside the test binary's build
+    // folder, named after the current test, so a failure can be looked at.
+    void keepEvidence(const QString& tag) const;
+
+    // Waits for the program's main window to be mapped and remembers it.
+    bool waitForMainWindow(int timeoutMs = 15000);
+    // The main window's client area in screen coordinates.
+    QRect clientRect() const;
+    QString windowTitle() const;
+    // Visible top-level windows of the program other than the main window
+    // (message boxes, dialogs, an undocked player).
+    QList<quint64> otherWindows() const;
+    QString windowTitleOf(quint64 window) const;
+
+    // The user-visible regions of the main window, in screen coordinates,
+    // with the list open. The video rectangle is the part of the video area
+    // that stays video whether the control panel is open or collapsed.
+    QRect listRect() const;
+    QRect listItemRect(int row) const;
+    QRect videoRect() const;
+    // Where the first status label is, whether the control panel is open or not.
+    QRect statusLineRect() const;
+
+    // Input through the X server, as a user's.
+    bool click(QPoint screenPos);
+    // Presses and releases the left button where the pointer is.
+    bool clickHere();
+    bool moveMouse(QPoint screenPos);
+    bool key(const QString& keysym, quint64 window = 0);
+    // Rests the pointer at the list's right edge so that the list stays open.
+    bool keepListOpen();
+
+    // True when this process runs in the network namespace that
+    // tests/e2e/in-netns.sh made for it; multicast is sent only then.
+    static bool inTestNamespace(QString* why);
+
+    // Polls predicate until it holds or timeoutMs has passed.
+    static bool waitUntil(const std::function<bool()>& predicate, int timeoutMs, int intervalMs = 50);
+
+    // Pixel checks, tolerant of scaling, compression and colour conversion.
+    static int colourDistance(QColor a, QColor b);
+    // Share (0..1) of the pixels in area within tolerance of colour.
+    static double colourShare(const QImage& image, const QRect& area, QColor colour, int tolerance);
+    // Pixels in area within tolerance of colour.
+    static int colourCount(const QImage& image, const QRect& area, QColor colour, int tolerance);
+    // Pixels in area that differ clearly from the area's most common colour:
+    // text or drawing on a plain background.
+    static int inkCount(const QImage& image, const QRect& area);
+
+private:
+    struct Child;
+    Child* launch(const QString& name, const QString& program, const QStringList& args,
+                  const QProcessEnvironment& env, const QString& workDir = QString());
+    bool runTool(const QString& program, const QStringList& args, QString* output = nullptr,
+                 int timeoutMs = 5000) const;
+    QString tool(const QString& program, const QStringList& args) const;
+    QProcessEnvironment displayEnvironment() const;
+    // The program's visible windows that the window manager manages, with
+    // their type and transient-for properties when asked.
+    QList<quint64> managedWindows(QList<QString>* properties = nullptr) const;
+    bool writeChannelFile();
+    bool writeIcons();
+    void stopAll();
+    bool fail(const QString& message);
+
+    QList<E2EChannel> channels_;
+    QTemporaryDir work_;
+    QString channelFile_;
+    QString display_;
+    QString fbFile_;
+    QString serviceUrl_;
+    QString error_;
+    quint64 mainWindow_ = 0;
+    std::vector<std::unique_ptr<Child>> children_;
+    Child* program_ = nullptr;
+};
