@@ -333,6 +333,14 @@ bool E2EHarness::programRunning() const
     return program_ && program_->process->state() == QProcess::Running;
 }
 
+int E2EHarness::programExitCode() const
+{
+    if (!program_ || program_->process->state() != QProcess::NotRunning ||
+        program_->process->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return program_->process->exitCode();
+}
+
 QString E2EHarness::programLog() const
 {
     if (!program_)

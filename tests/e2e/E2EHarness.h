@@ -51,6 +51,8 @@ public:
     QString workDir() const { return work_.path(); }
     const QList<E2EChannel>& channels() const { return channels_; }
     bool programRunning() const;
+    // The program's exit code once it has ended normally; -1 otherwise.
+    int programExitCode() const;
     // The program's standard error so far, for failure reports.
     QString programLog() const;
 

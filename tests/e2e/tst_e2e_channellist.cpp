@@ -64,6 +64,7 @@ class TestE2EChannelList : public QObject {
 private slots:
     void listShowsEachChannelsIconInItsRow();
     void unreachableServiceShowsAMessageAndTheProgramGoesOn();
+    void altShowsTheMenuWhoseExitEndsTheProgram();
 };
 
 void TestE2EChannelList::listShowsEachChannelsIconInItsRow()
@@ -129,6 +130,40 @@ void TestE2EChannelList::unreachableServiceShowsAMessageAndTheProgramGoesOn()
     QCOMPARE(iconsShown(harness, harness.screenshot()), QStringLiteral("- - - -"));
     QVERIFY2(E2EHarness::inkCount(harness.screenshot(), harness.statusLineRect()) >= 20,
              "the status line is empty");
+}
+
+void TestE2EChannelList::altShowsTheMenuWhoseExitEndsTheProgram()
+{
+    E2EHarness harness(fourChannels());
+    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
+    QVERIFY2(harness.startService(), qPrintable(harness.error()));
+    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
+    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    QVERIFY(harness.keepListOpen());
+    QVERIFY(E2EHarness::waitUntil([&] { return iconsShown(harness, harness.screenshot()) == expectedIcons(harness); },
+                                  20000, 50));
+
+    // Without a menu bar the video area starts at the client area's top; the
+    // Alt key brings the bar in above it and pushes the list down.
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QString shown;
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] {
+                     shown = iconsShown(harness, harness.screenshot());
+                     return shown != expectedIcons(harness);
+                 },
+                 5000, 50),
+             "the menu bar did not appear");
+
+    // The first menu is "Файл", its last entry "выход".
+    const QRect client = harness.clientRect();
+    QVERIFY(harness.click(client.topLeft() + QPoint(20, 10)));
+    QTest::qWait(500);
+    QVERIFY(harness.key(QStringLiteral("Up")));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QVERIFY2(E2EHarness::waitUntil([&] { return !harness.programRunning(); }, 10000, 100),
+             "the program did not end");
+    QCOMPARE(harness.programExitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2EChannelList)
