@@ -333,6 +333,22 @@ bool E2EHarness::programRunning() const
     return program_ && program_->process->state() == QProcess::Running;
 }
 
+int E2EHarness::launchOnDisplay(const QString& name, const QString& program, const QStringList& args)
+{
+    if (!launch(name, program, args, displayEnvironment(), work_.path()))
+        return -1;
+    return static_cast<int>(children_.size()) - 1;
+}
+
+void E2EHarness::stopOnDisplay(int id)
+{
+    if (id < 0 || id >= static_cast<int>(children_.size()))
+        return;
+    QProcess* process = children_[static_cast<size_t>(id)]->process.get();
+    process->kill();
+    process->waitForFinished(5000);
+}
+
 int E2EHarness::programExitCode() const
 {
     if (!program_ || program_->process->state() != QProcess::NotRunning ||

@@ -46,6 +46,11 @@ public:
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
 
+    // Starts another program on the display (a peer player, for comparisons);
+    // it is stopped with everything else. Returns an id for stopOnDisplay().
+    int launchOnDisplay(const QString& name, const QString& program, const QStringList& args);
+    void stopOnDisplay(int id);
+
     QString error() const { return error_; }
     QString serviceUrl() const { return serviceUrl_; }
     QString workDir() const { return work_.path(); }
