@@ -65,6 +65,12 @@ void SendHTTP(const QString& body, const QString& url, const AnswerHandler& hand
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
+    // The wait can end early, when the program is closed meanwhile; what has
+    // arrived by then is no answer.
+    if (!reply->isFinished()) {
+        reply->abort();
+        throw TransportError("The request was interrupted.");
+    }
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         throw TransportError("Read timed out.");

@@ -5,6 +5,7 @@
 
 #include <QScrollBar>
 #include <QScroller>
+#include <QScrollerProperties>
 #include <QStyle>
 
 class TPLListBox::Model final : public QAbstractListModel {
@@ -101,9 +102,13 @@ void TPLListBox::onCurrentRowChanged(int row)
 void TPLListBox::SetMouseTracking(bool on)
 {
     mouseTracking_ = on;
-    if (on)
+    if (on) {
         QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
-    else
+        // A click must reach the list at once; a drag is recognised soon enough.
+        QScrollerProperties properties = QScroller::scroller(viewport())->scrollerProperties();
+        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.02);
+        QScroller::scroller(viewport())->setScrollerProperties(properties);
+    } else
         QScroller::ungrabGesture(viewport());
 }
 

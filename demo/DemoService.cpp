@@ -63,17 +63,37 @@ DemoAnswer DemoService::answer(const QByteArray& body) const
     return error(400, "unknown request");
 }
 
+namespace {
+
+// One line per request: when, what, how big, and the answer's status.
+void logRequest(const QHttpServerRequest& request, int status)
+{
+    static const char* const methods[] = {"GET", "PUT", "DELETE", "POST", "HEAD", "OPTIONS", "PATCH"};
+    QByteArray method = "?";
+    for (int i = 0; i < 7; ++i)
+        if (request.method() == static_cast<QHttpServerRequest::Method>(1 << i))
+            method = methods[i];
+    QTextStream(stderr) << QDateTime::currentDateTime().toString(Qt::ISODateWithMs) << ' ' << method << ' '
+                        << request.url().path() << ' ' << request.body().size() << " bytes -> " << status
+                        << Qt::endl;
+}
+
+} // namespace
+
 quint16 DemoService::listen(quint16 port)
 {
     server_ = std::make_unique<QHttpServer>();
     server_->route(QStringLiteral("/index.php"), QHttpServerRequest::Method::Post,
                    [this](const QHttpServerRequest& request) {
                        const DemoAnswer a = answer(request.body());
-                       QTextStream(stderr)
-                           << QDateTime::currentDateTime().toString(Qt::ISODateWithMs) << " POST /index.php "
-                           << request.body().size() << " bytes -> " << a.status << Qt::endl;
+                       logRequest(request, a.status);
                        return QHttpServerResponse(a.contentType, a.body,
                                                   static_cast<QHttpServerResponder::StatusCode>(a.status));
                    });
+    // Anything else: another path, or another method on this one.
+    server_->setMissingHandler([](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        logRequest(request, 404);
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+    });
     return server_->listen(QHostAddress::LocalHost, port);
 }

@@ -103,8 +103,13 @@ void TFvlc::VLCinst()
 void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
 {
     const QString address = QString::fromLocal8Bit(fileName);
+    // Waiting events run below, and may choose another channel in the middle
+    // of this start; the newest choice wins.
+    const int thisStart = ++startsAsked_;
     status(QStringLiteral("Открываем поток:"), address, 0);
     QCoreApplication::processEvents();
+    if (thisStart != startsAsked_)
+        return;
 
     // The gate for adult channels.
     if (needpin == QLatin1String("1")) {
@@ -200,7 +205,7 @@ void TFvlc::PlayerDone()
 
 void TFvlc::GetPin()
 {
-    // The PIN dialog is not there yet: an adult channel stays closed.
+    // Without a way to ask for the PIN, an adult channel stays closed.
     status(QStringLiteral("Канал 18+"), QStringLiteral("Требуется указать PIN код"), 0);
 }
 

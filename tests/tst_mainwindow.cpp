@@ -145,6 +145,12 @@ private slots:
             R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
         ProgramFixture program(server.url());
         TForm1& form = program.form;
+        // Another activation while the first one's request is under way.
+        int activations = 0;
+        server.onRequest = [&] {
+            if (++activations == 1)
+                form.FormActivate();
+        };
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form)); // the first activation runs init
         QTRY_COMPARE(server.requests.size(), 1);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
 
@@ -68,6 +69,7 @@ private slots:
         program->form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program->form));
         QTRY_COMPARE(program->form.pl->Count(), 4);
+        QTRY_COMPARE(program->form.plWidth(), TForm1::plOpenWidth); // the list has slid open
         QVERIFY(VLCLibraryReady());
         fake.reset();
     }
@@ -172,9 +174,17 @@ private slots:
     void closingThePlayerWindowUnloadsTheLibrary()
     {
         program->fvlc.PlayerPlay(one, "");
-        const QStringList before = fake.log();
         fake.reset();
+        // The library's own log goes with it; this file stays.
+        QTemporaryDir dir;
+        const QString logFile = dir.filePath("calls.log");
+        qputenv("FAKEVLC_LOG_FILE", logFile.toLocal8Bit());
         program->fvlc.close();
+        qunsetenv("FAKEVLC_LOG_FILE");
+        QFile file(logFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
+                 QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1", "libvlc_release i1"}));
         QVERIFY(!program->fvlc.isVisible());
         QVERIFY(!VLCLibraryReady());
         QVERIFY(vlcLib == nullptr);
@@ -185,7 +195,6 @@ private slots:
         program->fvlc.PlayerPlay(two, "");
         QVERIFY(program->form.status1->text().startsWith("Невозможно воспроизвести"));
         program->form.TrackBar1->setValue(12); // no player to send it to; no crash
-        Q_UNUSED(before);
     }
 
     void aLibraryThatMakesNothingIsReported_data()
@@ -244,6 +253,20 @@ private slots:
         QTest::mouseClick(form.pl->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_COMPARE(form.pl->ItemIndex(), 1); // touch scrolling hands a click on a moment later
         QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
+    }
+
+    void aChoiceMadeWhileAStartWaitsWins()
+    {
+        // The start lets waiting events run before it goes on; a newer choice
+        // handled meanwhile must not be undone by the older start.
+        TForm1& form = program->form;
+        QTimer::singleShot(0, &form, [&] { form.pl->SetItemIndex(1); });
+        form.pl->SetItemIndex(0);
+        QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.2:1234"));
+        QCOMPARE(fake.log().filter("libvlc_media_new_location").size(), 1);
+        QCOMPARE(fake.alive("player"), 1);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
+        QCOMPARE(form.status2->text(), QStringLiteral("udp://@239.0.0.2:1234"));
     }
 
     void altKeyFromTheUndockedPlayerWindow()

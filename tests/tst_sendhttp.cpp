@@ -5,6 +5,7 @@
 #include "channels/SendHTTP.h"
 #include "support/AnswerServer.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 class TestSendHttp : public QObject {
@@ -105,6 +106,8 @@ private slots:
             server->answer("{}", kind.toInt());
 
         bool handled = false;
+        QElapsedTimer clock;
+        clock.start();
         try {
             SendHTTP("{}", url, [&](const QString&) {
                 handled = true;
@@ -115,6 +118,8 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).contains(message, Qt::CaseInsensitive), e.what());
         }
         QVERIFY(!handled);
+        if (kind == "silent") // gives up after the read time-out, not much sooner or later
+            QVERIFY2(clock.elapsed() > 4000 && clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 };
 

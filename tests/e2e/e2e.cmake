@@ -30,6 +30,4 @@ function(quorvane_e2e_test name)
 endfunction()
 
 quorvane_e2e_test(tst_e2e_channellist TIMEOUT 180)
-if(EXISTS ${QUORVANE_E2E_DIR}/tst_e2e_playback.cpp)
-  quorvane_e2e_test(tst_e2e_playback TIMEOUT 240 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)
-endif()
+quorvane_e2e_test(tst_e2e_playback TIMEOUT 240 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)

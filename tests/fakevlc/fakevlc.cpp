@@ -45,6 +45,14 @@ int coreLoadedFirst;
 
 void appendLog(const char* record)
 {
+    // Also into a file when asked, so a test can read what happened up to
+    // the moment the library was unloaded.
+    if (const char* path = std::getenv("FAKEVLC_LOG_FILE")) {
+        if (FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s\n", record);
+            std::fclose(file);
+        }
+    }
     const size_t length = std::strlen(record);
     const size_t needed = logLength + length + 2;
     if (needed > logCapacity) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <functional>
 
 class AnswerServer : public QObject {
 public:
@@ -39,6 +40,9 @@ public:
     Mode mode = Mode::Answer;
     QByteArray redirectTo;      // for Mode::Redirect: a path on this server; later requests get the answer
     QList<QByteArray> requests; // each request's raw bytes
+    // Runs when a request has arrived, before it is answered: the client is
+    // still waiting for its answer then.
+    std::function<void()> onRequest;
 
 private:
     void onData(QTcpSocket* socket)
@@ -57,6 +61,8 @@ private:
         const QByteArray request = buffer.left(headerEnd + 4 + length);
         buffer.remove(0, request.size());
         requests.append(request);
+        if (onRequest)
+            onRequest();
 
         if (mode == Mode::Silent)
             return;
