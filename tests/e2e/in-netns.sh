@@ -5,7 +5,8 @@
 #
 #   in-netns.sh COMMAND [ARG...]
 #
-# Exits 77 (skipped) when no namespace can be made: not root, or no rights.
+# Exits 77 (skipped) when no namespace can be made or entered: not root, or no
+# rights.
 set -uo pipefail
 prefix=quorvane-e2e-
 
@@ -34,6 +35,9 @@ if ! { ip -n "$ns" link set lo up &&
   ip -n "$ns" route add 224.0.0.0/4 dev lo; }; then
   skip "cannot set up multicast on the namespace's loopback"
 fi
+# Making a namespace may be allowed where entering one is not (exec remounts
+# /sys, which some containers forbid).
+ip netns exec "$ns" true 2>/dev/null || skip "cannot run a command inside a network namespace"
 
 # The test checks that it runs in this namespace before it sends anything.
 export QUORVANE_E2E_NETNS=$ns

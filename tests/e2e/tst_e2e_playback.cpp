@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 constexpr int tolerance = 60;
@@ -114,35 +117,97 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == second.name; }, 5000));
     QVERIFY(shareIn(harness, harness.screenshot(), first) < absentShare);
 
-    // A restart would blank the picture while the stream starts again, for
-    // longer than the screenshots here are apart. Clicks a row and watches
-    // the picture for a while; returns the lowest share of the colour seen.
-    auto clickAndWatch = [&](int row, const E2EChannel& channel) -> double {
-        if (!harness.click(itemPoint(harness, row)))
-            return -1;
+    // The streams' box moves every frame, so while a stream plays the video
+    // area changes many times a second. A restart freezes or blanks it while
+    // the stream is opened again and waits for a key frame, which takes far
+    // longer; the last frame may stay, so its colour alone proves nothing.
+    struct Watched {
+        qint64 longestStillMs = -1;
+        double lowestShare = -1;
+        int looks = 0;
+    };
+    // Screenshots as fast as they come for durationMs, after action.
+    auto watchPicture = [&](const E2EChannel& channel, int durationMs, const std::function<bool()>& action) {
+        Watched seen;
+        const QRect video = harness.videoRect();
+        if (!action())
+            return seen;
         QElapsedTimer watch;
         watch.start();
-        int looks = 0;
-        double lowest = 1.0;
-        while (watch.elapsed() < 3000) {
-            lowest = std::min(lowest, shareIn(harness, harness.screenshot(), channel));
-            ++looks;
-            QTest::qWait(20);
+        QImage previous;
+        qint64 lastChange = 0;
+        seen.longestStillMs = 0;
+        seen.lowestShare = 1.0;
+        while (watch.elapsed() < durationMs) {
+            const QImage shot = harness.screenshot();
+            const qint64 now = watch.elapsed();
+            const QImage picture = shot.copy(video);
+            if (picture != previous) {
+                seen.longestStillMs = std::max(seen.longestStillMs, now - lastChange);
+                lastChange = now;
+                previous = picture;
+            }
+            seen.lowestShare = std::min(seen.lowestShare,
+                                        E2EHarness::colourShare(shot, video, channel.colour, tolerance));
+            ++seen.looks;
+            QTest::qWait(1);
         }
-        qInfo("row %d: lowest share of the playing colour %.2f in %d screenshots", row + 1, lowest, looks);
-        return lowest;
+        seen.longestStillMs = std::max(seen.longestStillMs, watch.elapsed() - lastChange);
+        return seen;
     };
+    // Several frame times, so that a busy machine's late frame is no restart,
+    // and well below the time a restart takes.
+    constexpr qint64 stillLimitMs = 250;
 
-    QVERIFY2(showList(), "the channel list did not come back over the playing channel");
-    QVERIFY2(clickAndWatch(1, second) >= shownShare, "a second click on the playing channel restarted it");
-    QCOMPARE(harness.windowTitle(), second.name);
+    // The first frame comes before the stream's buffer has filled and stays
+    // until it has; only then does the picture move.
+    auto waitUntilMoving = [&] {
+        const QRect video = harness.videoRect();
+        QImage previous;
+        QElapsedTimer sinceChange, sinceStill;
+        sinceChange.start();
+        sinceStill.start();
+        return E2EHarness::waitUntil(
+            [&] {
+                const QImage picture = harness.screenshot().copy(video);
+                if (picture != previous) {
+                    previous = picture;
+                    sinceChange.restart();
+                } else if (sinceChange.elapsed() > stillLimitMs) {
+                    sinceStill.restart();
+                }
+                return sinceStill.elapsed() >= 1000;
+            },
+            10000, 10);
+    };
+    QVERIFY2(waitUntilMoving(), "the second channel's picture did not start moving");
+    const Watched playing = watchPicture(second, 3000, [] { return true; });
+    qInfo("while playing: picture still for at most %lld ms in %d screenshots", playing.longestStillMs,
+          playing.looks);
+    QVERIFY2(playing.longestStillMs >= 0 && playing.longestStillMs <= stillLimitMs,
+             "the playing picture stood still too long without any click");
 
-    // Another channel with the same stream address: its name, but the
-    // stream plays on.
-    QVERIFY2(showList(), "the channel list did not come back over the playing channel");
-    QVERIFY2(clickAndWatch(2, sameStream) >= shownShare,
-             "choosing a channel with the playing stream's address restarted the stream");
-    QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == sameStream.name; }, 5000));
+    const struct {
+        int row;
+        E2EChannel channel;
+        const char* restarted;
+    } stillPlaying[] = {
+        // Selecting the chosen row again is no choice at all.
+        {1, second, "a second click on the playing channel restarted it"},
+        // Another channel with the same stream address: its name, but the
+        // stream plays on.
+        {2, sameStream, "choosing a channel with the playing stream's address restarted the stream"},
+    };
+    for (const auto& c : stillPlaying) {
+        QVERIFY2(showList(), "the channel list did not come back over the playing channel");
+        const Watched seen =
+            watchPicture(c.channel, 3000, [&] { return harness.click(itemPoint(harness, c.row)); });
+        qInfo("row %d: picture still for at most %lld ms, lowest share of its colour %.2f, %d screenshots",
+              c.row + 1, seen.longestStillMs, seen.lowestShare, seen.looks);
+        QVERIFY2(seen.longestStillMs >= 0, "the click on the row failed");
+        QVERIFY2(seen.longestStillMs <= stillLimitMs && seen.lowestShare >= shownShare, c.restarted);
+        QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == c.channel.name; }, 5000));
+    }
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
 }
 
