@@ -186,6 +186,33 @@ private slots:
         QCOMPARE(server.requests.size(), 5);
     }
 
+    void aReloadAskedForDuringTheParseComesAfterIt()
+    {
+        // The parse lets events run; a reload chosen meanwhile must not mix
+        // its channels into the list being read.
+        AnswerServer server;
+        ProgramFixture program(server.url());
+        constexpr int channels = 4000;
+        QByteArray list;
+        for (int i = 1; i <= channels; ++i)
+            list += (i > 1 ? "," : "") + channel(i);
+        server.answer("{\"result\":[[" + list + "]]}");
+        bool reloaded = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!reloaded && program.form.pl->Count() > 0) {
+                reloaded = true;
+                program.form.загр_плейлистClick();
+            }
+        });
+        poll.start(0);
+        program.form.загр_плейлистClick();
+        QVERIFY(reloaded);
+        QCOMPARE(server.requests.size(), 2);
+        QCOMPARE(program.form.pl->Count(), channels);
+        QCOMPARE(program.form.ClientDataSet1.RecordCount(), channels);
+    }
+
     void aFailedRequestKeepsTheList()
     {
         auto server = std::make_unique<AnswerServer>();
