@@ -121,6 +121,20 @@ private slots:
         if (kind == "silent") // gives up after the read time-out, not much sooner or later
             QVERIFY2(clock.elapsed() > 4000 && clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
+
+    // Last: once the application has been told to quit, event loops end at once.
+    void aWaitEndedByQuittingIsNoAnswer()
+    {
+        AnswerServer server;
+        server.mode = AnswerServer::Mode::Silent;
+        QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
+        bool handled = false;
+        QVERIFY_THROWS_EXCEPTION(TransportError, SendHTTP("{}", server.url(), [&](const QString&) {
+                                     handled = true;
+                                     return true;
+                                 }));
+        QVERIFY(!handled);
+    }
 };
 
 QTEST_MAIN(TestSendHttp)
