@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -87,6 +88,29 @@ private slots:
         QCOMPARE(program.fvlc.parentWidget(), program.form.clientArea());
         QCOMPARE(program.form.pl->Count(), 1);
         program.fvlc.PlayerDone();
+    }
+
+    void anUnwritableLibraryLocationDoesNotStopTheStartUp()
+    {
+        AnswerServer server;
+        server.answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
+        ProgramFixture program(server.url());
+        program.setLibraryFolder(FAKEVLC_NO_MUTE_DIR);
+        // An immutable folder: even root cannot write the setting there.
+        const QString folder = program.settingsDir.filePath("VideoLAN");
+        if (QProcess::execute("chattr", {"+i", folder}) != 0)
+            QSKIP("chattr +i is not available here");
+        struct Unlock {
+            QString folder;
+            ~Unlock() { QProcess::execute("chattr", {"-i", folder}); }
+        } unlock{folder};
+
+        program.form.init();
+        QCOMPARE(program.dialogs.boxes.size(), 1); // the failed load
+        QCOMPARE(program.dialogs.errors, QStringList{"Failed to set data for 'InstallDir'"});
+        // The start-up went on all the same.
+        QCOMPARE(program.fvlc.parentWidget(), program.form.clientArea());
+        QCOMPARE(program.form.pl->Count(), 1);
     }
 };
 
