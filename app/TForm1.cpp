@@ -282,6 +282,15 @@ bool TForm1::event(QEvent* event)
     return result;
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The initialisation runs on the first activation. Without a window
+    // manager (a kiosk, a set-top box) nothing would ever activate the window.
+    if (!initFlg)
+        activateWindow();
+}
+
 void TForm1::PanelTVResize()
 {
     // The player follows the video area as the list and the panel slide.

@@ -204,7 +204,7 @@ QString E2EHarness::tool(const QString& program, const QStringList& args) const
     return runTool(program, args, &output) ? output : QString();
 }
 
-bool E2EHarness::startDisplay()
+bool E2EHarness::startDisplay(WindowManager windowManager)
 {
     if (!error_.isEmpty())
         return false;
@@ -232,6 +232,8 @@ bool E2EHarness::startDisplay()
         return fail(QStringLiteral("Xvfb did not start"));
     display_ = QLatin1Char(':') + number;
     fbFile_ = fbDir + QStringLiteral("/Xvfb_screen0");
+    if (windowManager == WindowManager::None)
+        return true;
 
     // A window manager, so that windows are placed and activated as on a
     // desktop. Openbox runs its start-up command once it manages windows; a
@@ -347,6 +349,12 @@ void E2EHarness::stopOnDisplay(int id)
     QProcess* process = children_[static_cast<size_t>(id)]->process.get();
     process->kill();
     process->waitForFinished(5000);
+}
+
+QString E2EHarness::serviceLog() const
+{
+    QFile log(work_.filePath(QStringLiteral("logs/service.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 int E2EHarness::programExitCode() const

@@ -39,7 +39,9 @@ public:
     E2EHarness& operator=(const E2EHarness&) = delete;
 
     // Each start step returns false and sets error() when it fails.
-    bool startDisplay();  // Xvfb on a free display, then openbox
+    enum class WindowManager { Openbox, None };
+    // Xvfb on a free display, then (unless told otherwise) openbox.
+    bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
     bool startService();  // the demo service on a free loopback port
     bool startStreams();  // one ffmpeg stream per channel address
     bool startProgram();  // the program, in the working folder
@@ -58,6 +60,8 @@ public:
     bool programRunning() const;
     // The program's exit code once it has ended normally; -1 otherwise.
     int programExitCode() const;
+    // The demo service's log so far: one line per request.
+    QString serviceLog() const;
     // The program's standard error so far, for failure reports.
     QString programLog() const;
 

@@ -65,6 +65,7 @@ private slots:
     void listShowsEachChannelsIconInItsRow();
     void unreachableServiceShowsAMessageAndTheProgramGoesOn();
     void altShowsTheMenuWhoseExitEndsTheProgram();
+    void withoutAWindowManagerTheListIsStillAskedFor();
 };
 
 void TestE2EChannelList::listShowsEachChannelsIconInItsRow()
@@ -164,6 +165,19 @@ void TestE2EChannelList::altShowsTheMenuWhoseExitEndsTheProgram()
     QVERIFY2(E2EHarness::waitUntil([&] { return !harness.programRunning(); }, 10000, 100),
              "the program did not end");
     QCOMPARE(harness.programExitCode(), 0);
+}
+
+void TestE2EChannelList::withoutAWindowManagerTheListIsStillAskedFor()
+{
+    // A kiosk or set-top box may run no window manager; nothing activates the
+    // window there but the program itself.
+    E2EHarness harness(fourChannels());
+    QVERIFY2(harness.startDisplay(E2EHarness::WindowManager::None), qPrintable(harness.error()));
+    QVERIFY2(harness.startService(), qPrintable(harness.error()));
+    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
+    QVERIFY2(E2EHarness::waitUntil([&] { return harness.serviceLog().contains("POST /index.php"); }, 15000, 100),
+             qPrintable("the channel list was never asked for\n" + harness.serviceLog()));
+    QVERIFY(harness.programRunning());
 }
 
 QTEST_GUILESS_MAIN(TestE2EChannelList)
