@@ -160,6 +160,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     vlcPlayFlg = true;
 
     volumeProbesLeft_ = 25;
+    sliderAtStart_ = Form1->TrackBar1->value();
     syncVolumeSlider();
     status(QStringLiteral("Воспроизводим поток:"), address, 0);
 }
@@ -173,6 +174,11 @@ void TFvlc::syncVolumeSlider()
     const int volume = libvlc_audio_get_volume(vlcMediaPlayer);
     if (volume >= 0) {
         volumeProbe_.stop();
+        if (Form1->TrackBar1->value() != sliderAtStart_) {
+            // The user moved the slider while the player could not take it yet.
+            TrackBar1Change();
+            return;
+        }
         // The slider keeps to 0..100; a change it makes goes back to the player.
         Form1->TrackBar1->setValue(std::clamp(volume, 0, 100));
         return;

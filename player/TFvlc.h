@@ -61,6 +61,7 @@ private:
     // moment after the start; the slider is synchronised then.
     QTimer volumeProbe_;
     int volumeProbesLeft_ = 0;
+    int sliderAtStart_ = 0;
     int startsAsked_ = 0;
 };
 

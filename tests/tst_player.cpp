@@ -169,6 +169,15 @@ private slots:
         QCOMPARE(program->form.TrackBar1->value(), 0);
         fake.setVolume(80);
         QTRY_COMPARE(program->form.TrackBar1->value(), 80);
+
+        // Moved by the user meanwhile, the slider's value is what the player gets.
+        fake.setVolume(-1);
+        program->fvlc.PlayerPlay(two, "");
+        program->form.TrackBar1->setValue(30); // sent at once, and lost by the player
+        fake.setVolume(80);
+        QTRY_COMPARE(fake.log().filter("libvlc_audio_set_volume p2 30").size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(program->form.TrackBar1->value(), 30);
     }
 
     void closingThePlayerWindowUnloadsTheLibrary()
@@ -184,7 +193,8 @@ private slots:
         QFile file(logFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
-                 QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1", "libvlc_release i1"}));
+                 QStringList(
+                     {"libvlc_media_player_stop p1", "libvlc_media_player_release p1", "libvlc_release i1"}));
         QVERIFY(!program->fvlc.isVisible());
         QVERIFY(!VLCLibraryReady());
         QVERIFY(vlcLib == nullptr);

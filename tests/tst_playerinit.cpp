@@ -93,7 +93,8 @@ private slots:
     void anUnwritableLibraryLocationDoesNotStopTheStartUp()
     {
         AnswerServer server;
-        server.answer(R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
+        server.answer(
+            R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"h","port":1,"pincode":""}]]})");
         ProgramFixture program(server.url());
         program.setLibraryFolder(FAKEVLC_NO_MUTE_DIR);
         // An immutable folder: even root cannot write the setting there.

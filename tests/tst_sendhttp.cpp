@@ -119,7 +119,8 @@ private slots:
         }
         QVERIFY(!handled);
         if (kind == "silent") // gives up after the read time-out, not much sooner or later
-            QVERIFY2(clock.elapsed() > 4000 && clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() > 4000 && clock.elapsed() < 10000,
+                     qPrintable(QString::number(clock.elapsed())));
     }
 
     // Last: once the application has been told to quit, event loops end at once.
