@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSizeGrip>
 #include <QSlider>
 #include <QTimer>
@@ -168,8 +169,7 @@ void TForm1::createControlPanel()
     // Drawn above status2 and below status1.
     status2->lower();
     status1->raise();
-    auto* grip = new QSizeGrip(StatusBar1);
-    grip->setObjectName(QStringLiteral("sizeGrip"));
+    sizeGrip_ = new QSizeGrip(StatusBar1);
 
     status1->setGeometry(12, 5, 189, 15);
     status2->setGeometry(200, 5, 377, 15);
@@ -255,8 +255,7 @@ void TForm1::layoutControlPanel()
     TrackBar1->setGeometry(48, top + 20, 100, 20);
     BindNavigator1->setGeometry(189, top + 19, 240, 25);
     Button2->setGeometry(472, top + 20, 80, 22);
-    if (auto* grip = StatusBar1->findChild<QSizeGrip*>())
-        grip->setGeometry(w - 16, 6, 16, 16);
+    sizeGrip_->setGeometry(w - 16, 6, 16, 16);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -372,26 +371,25 @@ void TForm1::pl_set()
 void TForm1::Button2Click()
 {
     ClientDataSet1.DisableControls();
-    struct Enable {
-        ClientDataSet& table;
-        ~Enable() { table.EnableControls(); }
-    } enableAfterwards{ClientDataSet1};
+    const auto enableAfterwards = qScopeGuard([this] { ClientDataSet1.EnableControls(); });
     for (ClientDataSet1.First(); !ClientDataSet1.Eof(); ClientDataSet1.Next()) {
         pl_set();
         QCoreApplication::processEvents();
     }
 }
 
+void TForm1::showProgress(int i)
+{
+    if (i >= 1)
+        ProgressBar1->setMaximum(i);
+    ProgressBar1->setVisible(i >= 1);
+}
+
 void status(const QString& s1, const QString& s2, int i)
 {
     if (!Form1)
         return;
-    if (i >= 1) {
-        Form1->ProgressBar1->setMaximum(i);
-        Form1->ProgressBar1->setVisible(true);
-    } else {
-        Form1->ProgressBar1->setVisible(false);
-    }
+    Form1->showProgress(i);
     Form1->status1->setText(s1);
     Form1->status2->setText(s2);
     QCoreApplication::processEvents();

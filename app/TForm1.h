@@ -53,6 +53,9 @@ public:
     // Adds a list item for every record of the channel table.
     void Button2Click();
 
+    // Shows the status line's progress bar with maximum i when i >= 1, hides it otherwise.
+    void showProgress(int i);
+
     qreal plWidth() const { return plWidth_; }
     void setPlWidth(qreal width);
     qreal controlHeight() const { return controlHeight_; }
@@ -115,6 +118,7 @@ private:
 
     bool initFlg = false;
     QWidget* client_ = nullptr;
+    QWidget* sizeGrip_ = nullptr;
     qreal plWidth_ = plClosedWidth;
     qreal controlHeight_ = controlOpenHeight;
     bool playlistLoading_ = false;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -43,10 +44,7 @@ void TForm1::загр_плейлистClick()
         return;
     }
     playlistLoading_ = true;
-    struct Done {
-        bool& loading;
-        ~Done() { loading = false; }
-    } done{playlistLoading_};
+    const auto done = qScopeGuard([this] { playlistLoading_ = false; });
 
     do {
         playlistReloadPending_ = false;
@@ -78,12 +76,7 @@ bool set_playlist(const QString& answer)
         const int n = static_cast<int>(channels.size());
         ParsePump pump;
         for (int i = 0; i < n; ++i) {
-            if (n - 1 >= 1) {
-                form->ProgressBar1->setMaximum(n - 1);
-                form->ProgressBar1->setVisible(true);
-            } else {
-                form->ProgressBar1->setVisible(false);
-            }
+            form->showProgress(n - 1);
             form->ProgressBar1->setValue(i);
             pump.maybePump();
 

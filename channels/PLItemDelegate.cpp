@@ -27,6 +27,20 @@ QFont styleFont(const QString& family, int pixelSize, bool bold = false)
     return font;
 }
 
+// The style's fonts, made once rather than for every painted item.
+struct PLItemFonts {
+    QFont number = styleFont(QStringLiteral("Showcard Gothic"), 12, true);
+    QFont name = styleFont(QStringLiteral("Tahoma"), 16, true);
+    QFont programme = styleFont(QString(), 12);
+    QFont address = styleFont(QString(), 10);
+};
+
+const PLItemFonts& fonts()
+{
+    static const PLItemFonts made;
+    return made;
+}
+
 void drawLine(QPainter* p, const QRect& r, const QString& text, const QFont& font, QColor colour,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -75,8 +89,7 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         return e ? e->text : QString();
     };
 
-    drawLine(painter, numberRect, text("CHN"), styleFont(QStringLiteral("Showcard Gothic"), 12, true),
-             QColor(0xFF000000u), Qt::AlignCenter);
+    drawLine(painter, numberRect, text("CHN"), fonts().number, QColor(0xFF000000u), Qt::AlignCenter);
 
     if (const PLStyleElement* image = style->FindStyleResource(QStringLiteral("image"));
         image && !image->picture.isNull()) {
@@ -91,9 +104,8 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRect addressRect(textArea.left(), bottom - 15, textArea.width(), 15);
     const QRect programmeRect(textArea.left(), bottom - 30, textArea.width(), 15);
     const QRect nameRect(textArea.left(), bottom - 53, textArea.width(), 23);
-    drawLine(painter, nameRect, text("text"), styleFont(QStringLiteral("Tahoma"), 16, true),
-             QColor(0xFF656565u));
-    drawLine(painter, programmeRect, text("CHEPG"), styleFont(QString(), 12), QColor(0xFF656565u));
-    drawLine(painter, addressRect, text("CHD"), styleFont(QString(), 10), QColor(0xFF909090u));
+    drawLine(painter, nameRect, text("text"), fonts().name, QColor(0xFF656565u));
+    drawLine(painter, programmeRect, text("CHEPG"), fonts().programme, QColor(0xFF656565u));
+    drawLine(painter, addressRect, text("CHD"), fonts().address, QColor(0xFF909090u));
     painter->restore();
 }

@@ -82,8 +82,7 @@ void TPLListBox::Clear()
 void TPLListBox::SetItemIndex(int index)
 {
     if (index < 0 || index >= Count()) {
-        selectionModel()->clear();
-        onCurrentRowChanged(-1);
+        selectionModel()->clear(); // reported through selectionChanged
         return;
     }
     const QModelIndex i = model_->index(index);
