@@ -1,12 +1,6 @@
 #include "app/ClientLayout.h"
 
 #include <algorithm>
-#include <cmath>
-
-int roundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value)); // the default rounding mode is to-nearest-even
-}
 
 ClientLayout layoutClientArea(QSize client, double plWidth, double controlHeight)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Placement arithmetic of the main window's client area, free of widgets.
 
+#include "common/Rounding.h"
+
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -14,9 +16,6 @@ struct ClientLayout {
 // The control panel takes the bottom edge over the whole width, the list the
 // right edge above it, and the video area the rest from the top-left corner.
 ClientLayout layoutClientArea(QSize client, double plWidth, double controlHeight);
-
-// Rounds to the nearest whole number, halves to even.
-int roundHalfEven(double value);
 
 // The docked player window covers the video area less a 2-pixel frame.
 QRect dockedPlayerRect(const QRectF& panelTV);

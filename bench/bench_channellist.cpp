@@ -83,15 +83,15 @@ Measure quorvane(int channels)
 {
     ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
     program.form.show();
-    program.form.FloatAnimation1->stop();
+    program.form.ui.FloatAnimation1->stop();
     program.form.setPlWidth(TForm1::plOpenWidth); // the list fully open, as the user sees it
     const QString answer = QString::fromUtf8(answerFor(channels));
     Measure m = measure([&] {
-        set_playlist(answer);
-        program.form.pl->viewport()->repaint();
+        program.form.exchange().set_playlist(answer);
+        program.form.ui.pl->viewport()->repaint();
         QCoreApplication::processEvents();
     });
-    m.scrollFrameMs = scrollFrame(*program.form.pl);
+    m.scrollFrameMs = scrollFrame(*program.form.ui.pl);
     return m;
 }
 

@@ -1,16 +1,17 @@
-// The channel-list exchange with the operator's service and the relay mode.
+#include "channels/ChannelListExchange.h"
 
-#include "app/Dialogs.h"
-#include "app/TForm1.h"
+#include "channels/ClientDataSet.h"
 #include "channels/PlaylistAnswer.h"
 #include "channels/SendHTTP.h"
 #include "channels/ServiceEndpoint.h"
 #include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
+#include "channels/mySys.h"
+#include "common/Dialogs.h"
+#include "common/Status.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProgressBar>
 #include <QScopeGuard>
 
 namespace {
@@ -20,70 +21,79 @@ namespace {
 // that alone would take seconds.
 class ParsePump {
 public:
-    ParsePump() { sinceLastPump_.start(); }
+    ParsePump() { m_sinceLastPump.start(); }
     void maybePump()
     {
-        if (sinceLastPump_.elapsed() < 15)
+        if (m_sinceLastPump.elapsed() < 15)
             return;
         QCoreApplication::processEvents();
-        sinceLastPump_.restart();
+        m_sinceLastPump.restart();
     }
 
 private:
-    QElapsedTimer sinceLastPump_;
+    QElapsedTimer m_sinceLastPump;
 };
 
 } // namespace
 
-void TForm1::загр_плейлистClick()
+void pl_set(TPLListBox& pl, const ClientDataSet& table)
+{
+    const ChannelRecord* record = table.Current();
+    if (!record)
+        return;
+    TPLListBoxItem* item = pl.AddObject(std::make_unique<TPLListBoxItem>());
+    item->StyleLookup = QStringLiteral("plitem");
+    item->SetText(record->title);
+    item->FchN_set(ClientDataSet::fieldText(*record, ClientDataSet::Field::chnN));
+    item->FchD_set(record->location);
+    item->FchE_set(QStringLiteral("Программа передач"));
+    item->FchI_set(QStringLiteral("units/ico/") + ExtractUrlFileName(record->image));
+}
+
+ChannelListExchange::ChannelListExchange(TPLListBox& pl, ClientDataSet& table, std::function<bool()> relayOn)
+    : m_pl(pl), m_table(table), m_relayOn(std::move(relayOn))
+{
+}
+
+void ChannelListExchange::загр_плейлистClick()
 {
     // A reload asked for while a list is still being read (its events run
     // between channels) would interleave two lists; it runs after this one.
-    if (playlistLoading_) {
-        playlistReloadPending_ = true;
+    if (m_loading) {
+        m_reloadPending = true;
         return;
     }
-    playlistLoading_ = true;
-    const auto done = qScopeGuard([this] { playlistLoading_ = false; });
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
 
     do {
-        playlistReloadPending_ = false;
+        m_reloadPending = false;
         status(QStringLiteral("Соединение с сервером"), QStringLiteral("..."), 0);
-        SendHTTP(QString::fromLatin1(channelListRequestBody), serviceEndpointUrl(), set_playlist);
-    } while (playlistReloadPending_);
+        SendHTTP(QString::fromLatin1(channelListRequestBody), serviceEndpointUrl(),
+                 [this](const QString& answer) { return set_playlist(answer); });
+    } while (m_reloadPending);
 }
 
-void TForm1::проксиClick()
+bool ChannelListExchange::set_playlist(const QString& answer)
 {
-    прокси->setChecked(!прокси->isChecked());
-    if (прокси->isChecked())
-        прокси_ = dialogs::InputBox(QStringLiteral("Пожалуйста укажите"), QStringLiteral("proxy"),
-                                    QString::fromLatin1(defaultRelayText));
-    загр_плейлистClick();
-}
-
-bool set_playlist(const QString& answer)
-{
-    TForm1* form = Form1;
-    const QString prefix = streamAddressPrefix(form->прокси->isChecked(), прокси_);
+    const QString prefix = streamAddressPrefix(m_relayOn(), прокси_);
     status(QStringLiteral("Парсинг"), QStringLiteral("..."), 0);
     try {
         // Every answer replaces the old list, a bad one too.
-        form->pl->Clear();
-        form->ClientDataSet1.EmptyDataSet();
+        m_pl.Clear();
+        m_table.EmptyDataSet();
 
         const QJsonArray channels = channelArrayOf(answer.toUtf8());
         const int n = static_cast<int>(channels.size());
         ParsePump pump;
         for (int i = 0; i < n; ++i) {
-            form->showProgress(n - 1);
-            form->ProgressBar1->setValue(i);
+            statusProgress(n - 1, i);
             pump.maybePump();
 
             const ChannelMembers m = readChannelMembers(channels.at(i));
-            form->ClientDataSet1.AppendRecord(m.no, m.id, m.icon, m.name,
-                                              composeStreamAddress(prefix, m.host, m.port), m.pincode);
-            form->pl_set();
+            m_table.AppendRecord(m.no, m.id, m.icon, m.name, composeStreamAddress(prefix, m.host, m.port),
+                                 m.pincode);
+            pl_set(m_pl, m_table);
         }
         status(QStringLiteral("Парсинг"), QStringLiteral("завершен"), 0);
     } catch (const std::exception&) {

@@ -1,8 +1,8 @@
 #include "channels/PLItemDelegate.h"
 
-#include "channels/TPLListBox.h"
-#include "channels/TPLListBoxItem.h"
+#include "channels/ChannelListModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 
@@ -52,22 +52,20 @@ void drawLine(QPainter* p, const QRect& r, const QString& text, const QFont& fon
 
 } // namespace
 
-PLItemDelegate::PLItemDelegate(TPLListBox* list) : QStyledItemDelegate(list), list_(list) {}
+PLItemDelegate::PLItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QSize PLItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize PLItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {list_->viewport()->width(), TPLListBox::itemHeight};
+    // As wide as the view shows.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    return {view ? view->viewport()->width() : option.rect.width(), itemHeight};
 }
 
 void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
-    TPLListBoxItem* item = list_->ItemByIndex(index.row());
-    if (!item)
+    if (!index.isValid())
         return;
-    if (!item->StyleApplied())
-        item->ApplyStyle();
-    const PLStyleInstance* style = item->AppliedStyle();
 
     // Row background, alternation and selection come from the widget style.
     QStyleOptionViewItem opt = option;
@@ -84,17 +82,14 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRect textArea(imageRect.right() + 1 + imagePadding, r.top(),
                          r.right() - imageRect.right() - imagePadding, r.height());
 
-    auto text = [style](const char* name) {
-        const PLStyleElement* e = style->FindStyleResource(QLatin1String(name));
-        return e ? e->text : QString();
-    };
+    auto text = [&index](ChannelListModel::Role role) { return index.data(role).toString(); };
 
-    drawLine(painter, numberRect, text("CHN"), fonts().number, QColor(0xFF000000u), Qt::AlignCenter);
+    drawLine(painter, numberRect, text(ChannelListModel::NumberRole), fonts().number, QColor(0xFF000000u),
+             Qt::AlignCenter);
 
-    if (const PLStyleElement* image = style->FindStyleResource(QStringLiteral("image"));
-        image && !image->picture.isNull()) {
+    if (const QPixmap picture = index.data(ChannelListModel::IconRole).value<QPixmap>(); !picture.isNull()) {
         const QPixmap scaled =
-            image->picture.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            picture.scaled(iconSize, iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         const QPoint at(imageRect.center().x() - scaled.width() / 2 + 1,
                         imageRect.center().y() - scaled.height() / 2 + 1);
         painter->drawPixmap(at, scaled);
@@ -104,8 +99,9 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRect addressRect(textArea.left(), bottom - 15, textArea.width(), 15);
     const QRect programmeRect(textArea.left(), bottom - 30, textArea.width(), 15);
     const QRect nameRect(textArea.left(), bottom - 53, textArea.width(), 23);
-    drawLine(painter, nameRect, text("text"), fonts().name, QColor(0xFF656565u));
-    drawLine(painter, programmeRect, text("CHEPG"), fonts().programme, QColor(0xFF656565u));
-    drawLine(painter, addressRect, text("CHD"), fonts().address, QColor(0xFF909090u));
+    drawLine(painter, nameRect, text(ChannelListModel::NameRole), fonts().name, QColor(0xFF656565u));
+    drawLine(painter, programmeRect, text(ChannelListModel::ProgrammeRole), fonts().programme,
+             QColor(0xFF656565u));
+    drawLine(painter, addressRect, text(ChannelListModel::AddressRole), fonts().address, QColor(0xFF909090u));
     painter->restore();
 }

@@ -1,18 +1,16 @@
 #pragma once
-// Paints a channel item in the "plitem" look from its applied style elements.
+// Paints a channel item in the "plitem" look from what the model gives for
+// its roles (see ChannelListModel).
 
 #include <QStyledItemDelegate>
 
-class TPLListBox;
-
 class PLItemDelegate final : public QStyledItemDelegate {
 public:
-    explicit PLItemDelegate(TPLListBox* list);
+    static constexpr int itemHeight = 64;
+
+    explicit PLItemDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    TPLListBox* list_;
 };

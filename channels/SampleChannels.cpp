@@ -8,8 +8,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+static void registerSampleChannels()
+{
+    Q_INIT_RESOURCE(channels);
+}
+
 void loadSampleChannels(ClientDataSet& table)
 {
+    static const bool registered = (registerSampleChannels(), true);
+    (void)registered;
     QFile file(QStringLiteral(":/channels/sample_channels.json"));
     if (!file.open(QIODevice::ReadOnly))
         return;

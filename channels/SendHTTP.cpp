@@ -1,6 +1,6 @@
 #include "channels/SendHTTP.h"
 
-#include "app/TForm1.h"
+#include "common/Status.h"
 
 #include <QApplication>
 #include <QEventLoop>

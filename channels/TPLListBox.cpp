@@ -1,6 +1,6 @@
 #include "channels/TPLListBox.h"
 
-#include "channels/PLItemDelegate.h"
+#include "channels/ChannelListModel.h"
 #include "channels/TPLListBoxItem.h"
 
 #include <QScrollBar>
@@ -8,37 +8,10 @@
 #include <QScrollerProperties>
 #include <QStyle>
 
-class TPLListBox::Model final : public QAbstractListModel {
-public:
-    explicit Model(TPLListBox* list) : QAbstractListModel(list), list_(list) {}
-
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : list_->Count(); }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.isValid() && index.row() < list_->Count())
-            return list_->ItemByIndex(index.row())->Text();
-        return {};
-    }
-
-    void beginAppend(int row) { beginInsertRows(QModelIndex(), row, row); }
-    void endAppend() { endInsertRows(); }
-    void beginClear() { beginResetModel(); }
-    void endClear() { endResetModel(); }
-    void rowChanged(int row)
-    {
-        const QModelIndex i = index(row);
-        emit dataChanged(i, i);
-    }
-
-private:
-    TPLListBox* list_;
-};
-
-TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), model_(new Model(this))
+TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), m_model(new ChannelListModel(this))
 {
     setObjectName(QStringLiteral("pl"));
-    setModel(model_);
+    setModel(m_model);
     setItemDelegate(new PLItemDelegate(this));
     setUniformItemSizes(true);
     setAlternatingRowColors(true);
@@ -50,33 +23,31 @@ TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), model_(new Model(th
     // view moves its current index on its own, for instance when it gets focus.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList rows = selectionModel()->selectedRows();
-        onCurrentRowChanged(rows.isEmpty() ? -1 : rows.first().row());
+        onSelectedRowChanged(rows.isEmpty() ? -1 : rows.first().row());
     });
 }
 
 TPLListBox::~TPLListBox() = default;
 
+int TPLListBox::Count() const
+{
+    return m_model->count();
+}
+
 TPLListBoxItem* TPLListBox::ItemByIndex(int index) const
 {
-    return index >= 0 && index < Count() ? items_[static_cast<size_t>(index)].get() : nullptr;
+    return m_model->item(index);
 }
 
 TPLListBoxItem* TPLListBox::AddObject(std::unique_ptr<TPLListBoxItem> item)
 {
-    const int row = Count();
-    model_->beginAppend(row);
-    item->attachTo(this, row);
-    items_.push_back(std::move(item));
-    model_->endAppend();
-    return items_.back().get();
+    return m_model->append(std::move(item));
 }
 
 void TPLListBox::Clear()
 {
-    model_->beginClear();
-    items_.clear();
-    model_->endClear();
-    onCurrentRowChanged(-1);
+    m_model->clear();
+    onSelectedRowChanged(-1);
 }
 
 void TPLListBox::SetItemIndex(int index)
@@ -85,22 +56,22 @@ void TPLListBox::SetItemIndex(int index)
         selectionModel()->clear(); // reported through selectionChanged
         return;
     }
-    const QModelIndex i = model_->index(index);
+    const QModelIndex i = m_model->index(index);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     scrollTo(i);
 }
 
-void TPLListBox::onCurrentRowChanged(int row)
+void TPLListBox::onSelectedRowChanged(int row)
 {
-    if (row == itemIndex_)
+    if (row == m_itemIndex)
         return;
-    itemIndex_ = row;
+    m_itemIndex = row;
     emit Change();
 }
 
 void TPLListBox::SetMouseTracking(bool on)
 {
-    mouseTracking_ = on;
+    m_mouseTracking = on;
     if (on) {
         QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
         // A click must reach the list at once; a drag is recognised soon enough.
@@ -113,19 +84,13 @@ void TPLListBox::SetMouseTracking(bool on)
 
 void TPLListBox::SetUseSmallScrollBars(bool on)
 {
-    smallScrollBars_ = on;
+    m_smallScrollBars = on;
     const int normal = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     verticalScrollBar()->setFixedWidth(on ? std::max(6, normal / 2) : normal);
 }
 
 void TPLListBox::FreeItemStyles()
 {
-    for (auto& item : items_)
-        item->FreeStyle();
+    m_model->freeItemStyles();
     viewport()->update();
-}
-
-void TPLListBox::itemChanged(int row)
-{
-    model_->rowChanged(row);
 }

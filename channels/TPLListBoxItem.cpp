@@ -1,6 +1,6 @@
 #include "channels/TPLListBoxItem.h"
 
-#include "channels/TPLListBox.h"
+#include "common/Resources.h"
 
 #include <QFileInfo>
 
@@ -40,7 +40,10 @@ const PLStyleElement* PLStyleInstance::FindStyleResource(const QString& name) co
 
 const QPixmap& plitemDefaultPicture()
 {
-    static const QPixmap picture(QStringLiteral(":/styles/plitem-default.png"));
+    static const QPixmap picture = [] {
+        initQuorvaneResources();
+        return QPixmap(QStringLiteral(":/styles/plitem-default.png"));
+    }();
     return picture;
 }
 
@@ -51,7 +54,7 @@ void TPLListBoxItem::SetText(const QString& text)
     text_ = text;
     if (style_)
         style_->FindStyleResource(QStringLiteral("text"))->text = text_;
-    notifyList();
+    notifyChanged();
 }
 
 void TPLListBoxItem::setField(QString& field, const QString& value)
@@ -93,9 +96,9 @@ void TPLListBoxItem::ApplyStyle()
     PLStyleElement* image = style_->FindStyleResource(QStringLiteral("image"));
     FSchI = image && image->kind == Kind::Image ? image : nullptr;
     // The list applies styles as it paints, so this first fill needs no repaint.
-    applyingStyle_ = true;
+    m_applyingStyle = true;
     UpdateStyleData();
-    applyingStyle_ = false;
+    m_applyingStyle = false;
 }
 
 void TPLListBoxItem::FreeStyle()
@@ -118,17 +121,11 @@ void TPLListBoxItem::UpdateStyleData()
             FSchI->picture = icon;
     }
     if (style_)
-        notifyList();
+        notifyChanged();
 }
 
-void TPLListBoxItem::attachTo(TPLListBox* list, int row)
+void TPLListBoxItem::notifyChanged() const
 {
-    list_ = list;
-    row_ = row;
-}
-
-void TPLListBoxItem::notifyList() const
-{
-    if (list_ && style_ && !applyingStyle_)
-        list_->itemChanged(row_);
+    if (m_onChanged && style_ && !m_applyingStyle)
+        m_onChanged();
 }

@@ -4,10 +4,9 @@
 
 #include <QPixmap>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
-
-class TPLListBox;
 
 // One element of an applied style: a text, a picture or a layout holding others.
 struct PLStyleElement {
@@ -66,12 +65,13 @@ public:
     // The applied style for painting; nullptr while none is applied.
     const PLStyleInstance* AppliedStyle() const { return style_.get(); }
 
-    // Called by the list that takes the item.
-    void attachTo(TPLListBox* list, int row);
+    // Called when what the item shows has changed after its style was applied;
+    // set by the list that takes the item.
+    void setChangeCallback(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
 private:
     void setField(QString& field, const QString& value);
-    void notifyList() const;
+    void notifyChanged() const;
 
     QString text_;
     QString FchN, FchD, FchE, FchI;
@@ -80,7 +80,6 @@ private:
     PLStyleElement* FSchD = nullptr;
     PLStyleElement* FSchE = nullptr;
     PLStyleElement* FSchI = nullptr;
-    TPLListBox* list_ = nullptr;
-    int row_ = -1;
-    bool applyingStyle_ = false;
+    std::function<void()> m_onChanged;
+    bool m_applyingStyle = false;
 };

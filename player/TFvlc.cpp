@@ -1,48 +1,24 @@
 #include "player/TFvlc.h"
 
-#include "app/Dialogs.h"
-#include "app/KeyDownHook.h"
-#include "app/TForm1.h"
+#include "common/Dialogs.h"
+#include "common/Handlers.h"
+#include "common/KeyCodes.h"
+#include "common/KeyDownHook.h"
+#include "common/Status.h"
 #include "player/BusyIndicator.h"
+#include "player/PinGate.h"
+#include "player/VlcDiscovery.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QMenu>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 
 TFvlc* Fvlc = nullptr;
 QString fileName_;
 bool vlcPlayFlg = false;
-plibvlc_instance_t vlcInstance = nullptr;
-plibvlc_media_t vlcMedia = nullptr;
-plibvlc_media_player_t vlcMediaPlayer = nullptr;
-
-namespace {
-
-// Hands the player the native window to draw into.
-void setDrawable(plibvlc_media_player_t player, WId window)
-{
-#ifdef Q_OS_WIN
-    libvlc_media_player_set_hwnd(player, reinterpret_cast<void*>(window));
-#else
-    libvlc_media_player_set_xwindow(player, static_cast<uint32_t>(window));
-#endif
-}
-
-void releasePlayerAndInstance()
-{
-    if (vlcMediaPlayer && vlcInstance && VLCLibraryReady()) {
-        libvlc_media_player_release(vlcMediaPlayer);
-        libvlc_release(vlcInstance);
-    }
-    vlcMediaPlayer = nullptr;
-    vlcInstance = nullptr;
-}
-
-} // namespace
 
 TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -70,9 +46,9 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
     fullscreen->setObjectName(QStringLiteral("fullscreen"));
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
-    connect(fullscreen, &QAction::triggered, this, [this] { fullscreenClick(); });
-    connect(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
+    connectHandler(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    connectHandler(fullscreen, &QAction::triggered, this, [this] { fullscreenClick(); });
+    connectHandler(MenuItem1, &QAction::triggered, this, [this] { MenuItem1Click(); });
     Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Panel1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
@@ -80,8 +56,8 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     new KeyDownHook(this, [this](QKeyEvent* e) { FormKeyDown(e); });
 
-    volumeProbe_.setInterval(200);
-    connect(&volumeProbe_, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
+    m_volumeProbe.setInterval(200);
+    connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
 }
 
 TFvlc::~TFvlc()
@@ -105,14 +81,14 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     const QString address = QString::fromLocal8Bit(fileName);
     // Waiting events run below, and may choose another channel in the middle
     // of this start; the newest choice wins.
-    const int thisStart = ++startsAsked_;
+    const int thisStart = ++m_startsAsked;
     status(QStringLiteral("Открываем поток:"), address, 0);
     QCoreApplication::processEvents();
-    if (thisStart != startsAsked_)
+    if (thisStart != m_startsAsked)
         return;
 
-    // The gate for adult channels.
-    if (needpin == QLatin1String("1")) {
+    // The gate for adult channels: nothing is stopped before the PIN is there.
+    if (needpin == QLatin1String("1") && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
         GetPin();
         return;
     }
@@ -128,65 +104,51 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     }
     fileName_ = address;
     PlayerStop();
-    releasePlayerAndInstance();
+    m_session.release();
 
-    vlcInstance = libvlc_new(0, nullptr);
-    if (!vlcInstance) {
-        reportCannotPlay(address, QStringLiteral("библиотека VLC не запустилась"));
-        return;
-    }
-    // A stream address is a URL; opened as a path it would be taken for a file name.
-    vlcMedia = libvlc_media_new_location(vlcInstance, fileName.constData());
-    vlcMediaPlayer = vlcMedia ? libvlc_media_player_new_from_media(vlcMedia) : nullptr;
-    if (!vlcMediaPlayer) {
-        if (vlcMedia)
-            libvlc_media_release(vlcMedia);
-        vlcMedia = nullptr;
-        libvlc_release(vlcInstance);
-        vlcInstance = nullptr;
-        reportCannotPlay(address, QStringLiteral("библиотека VLC не открыла поток"));
-        return;
-    }
-    // Clicks and keys over the video belong to this program, not to the library.
-    libvlc_video_set_mouse_input(vlcMediaPlayer, 0);
-    libvlc_video_set_key_input(vlcMediaPlayer, 0);
-    libvlc_media_release(vlcMedia);
-    vlcMedia = nullptr;
     // The library draws straight into this window; anything this program
     // still painted there would show through the picture.
     AniIndicator2->hide();
-    setDrawable(vlcMediaPlayer, winId());
-    libvlc_media_player_play(vlcMediaPlayer);
+    switch (m_session.start(fileName, winId())) {
+    case VlcSession::StartResult::Started:
+        break;
+    case VlcSession::StartResult::NoInstance:
+        reportCannotPlay(address, QStringLiteral("библиотека VLC не запустилась"));
+        return;
+    case VlcSession::StartResult::NotOpened:
+        reportCannotPlay(address, QStringLiteral("библиотека VLC не открыла поток"));
+        return;
+    }
     vlcPlayFlg = true;
 
-    volumeProbesLeft_ = 25;
-    sliderAtStart_ = Form1->TrackBar1->value();
+    m_volumeProbesLeft = 25;
+    m_sliderAtStart = m_sliderVolume;
     syncVolumeSlider();
     status(QStringLiteral("Воспроизводим поток:"), address, 0);
 }
 
 void TFvlc::syncVolumeSlider()
 {
-    if (!vlcMediaPlayer || !VLCLibraryReady()) {
-        volumeProbe_.stop();
+    if (!m_session.hasPlayer() || !VLCLibraryReady()) {
+        m_volumeProbe.stop();
         return;
     }
-    const int volume = libvlc_audio_get_volume(vlcMediaPlayer);
+    const int volume = m_session.volume();
     if (volume >= 0) {
-        volumeProbe_.stop();
-        if (Form1->TrackBar1->value() != sliderAtStart_) {
+        m_volumeProbe.stop();
+        if (m_sliderVolume != m_sliderAtStart) {
             // The user moved the slider while the player could not take it yet.
-            TrackBar1Change();
+            TrackBar1Change(m_sliderVolume);
             return;
         }
-        // The slider keeps to 0..100; a change it makes goes back to the player.
-        Form1->TrackBar1->setValue(std::clamp(volume, 0, 100));
+        // The slider keeps to 0..100; a change it makes comes back here.
+        emit volumeLearned(std::clamp(volume, 0, 100));
         return;
     }
-    if (--volumeProbesLeft_ > 0)
-        volumeProbe_.start();
+    if (--m_volumeProbesLeft > 0)
+        m_volumeProbe.start();
     else
-        volumeProbe_.stop();
+        m_volumeProbe.stop();
 }
 
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
@@ -197,34 +159,34 @@ void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
 
 void TFvlc::PlayerStop()
 {
-    if (vlcPlayFlg && vlcMediaPlayer && VLCLibraryReady())
-        libvlc_media_player_stop(vlcMediaPlayer);
+    if (vlcPlayFlg)
+        m_session.stop();
 }
 
 void TFvlc::PlayerDone()
 {
-    volumeProbe_.stop();
+    m_volumeProbe.stop();
     PlayerStop();
-    releasePlayerAndInstance();
+    m_session.release();
     UnloadVLCLibrary();
 }
 
 void TFvlc::GetPin()
 {
-    // Without a way to ask for the PIN, an adult channel stays closed.
-    status(QStringLiteral("Канал 18+"), QStringLiteral("Требуется указать PIN код"), 0);
+    if (m_pinGate)
+        m_pinGate->GetPin();
 }
 
-void TrackBar1Change()
+void TFvlc::TrackBar1Change(int value)
 {
-    if (!vlcMediaPlayer || !VLCLibraryReady() || !Form1)
-        return; // no player yet, or the library is gone
-    libvlc_audio_set_volume(vlcMediaPlayer, Form1->TrackBar1->value());
+    m_sliderVolume = value;
+    // With no player yet, or the library gone, the value waits for the next start.
+    m_session.setVolume(value);
 }
 
 void TFvlc::FormKeyDown(QKeyEvent* event)
 {
-    ALT_menu(windowsKeyCode(*event));
+    emit keyDown(windowsKeyCode(*event));
 }
 
 void TFvlc::FormClose()
@@ -254,22 +216,27 @@ bool TFvlc::eventFilter(QObject* watched, QEvent* event)
 
 void TFvlc::MenuItem3Click()
 {
-    if (Form1->isMaximized())
-        Form1->showNormal();
+    if (!m_host)
+        return;
+    if (m_host->isMaximized())
+        m_host->showNormal();
     else
-        Form1->showMaximized();
+        m_host->showMaximized();
 }
 
 void TFvlc::fullscreenClick()
 {
-    if (Form1->isMaximized() || Form1->isFullScreen())
-        Form1->showNormal();
+    if (!m_host)
+        return;
+    if (m_host->isMaximized() || m_host->isFullScreen())
+        m_host->showNormal();
     else
-        Form1->showFullScreen();
+        m_host->showFullScreen();
     QCoreApplication::processEvents();
 }
 
 void TFvlc::MenuItem1Click()
 {
-    Form1->close();
+    if (m_host)
+        m_host->close();
 }

@@ -2,14 +2,16 @@
 // The player window: a borderless window docked over the main window's video
 // area, into which the media library draws the chosen channel.
 
-#include "player/vlc.h"
+#include "player/VlcSession.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 class BusyIndicator;
+class PinGate;
 class QAction;
 class QFrame;
 class QKeyEvent;
@@ -20,6 +22,11 @@ class TFvlc : public QWidget {
 public:
     explicit TFvlc(QWidget* parent = nullptr);
     ~TFvlc() override;
+
+    // The window that the popup menu maximises, makes full screen or closes.
+    void setHostWindow(QWidget* host) { m_host = host; }
+    // What is asked before an adult channel plays.
+    void setPinGate(PinGate* gate) { m_pinGate = gate; }
 
     // Loads the media library; true when it and all its entry points are there.
     bool PlayerInit();
@@ -35,10 +42,15 @@ public:
     // Asks for the PIN of an adult channel.
     void GetPin();
 
+    // The volume slider moved to value: the player takes it.
+    void TrackBar1Change(int value);
+
     void FormKeyDown(QKeyEvent* event);
     void MenuItem1Click();
     void MenuItem3Click();
     void fullscreenClick();
+
+    const VlcSession& session() const { return m_session; }
 
     QFrame* Panel1 = nullptr;
     BusyIndicator* AniIndicator2 = nullptr;
@@ -46,6 +58,12 @@ public:
     QAction* MenuItem3 = nullptr;
     QAction* fullscreen = nullptr;
     QAction* MenuItem1 = nullptr;
+
+signals:
+    // Every key pressed in this window, as its Windows key code.
+    void keyDown(quint16 key);
+    // The player's volume, once it reports one, for the slider to show.
+    void volumeLearned(int volume);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,12 +75,16 @@ private:
     void reportCannotPlay(const QString& address, const QString& reason);
     void syncVolumeSlider();
 
+    VlcSession m_session;
+    QPointer<QWidget> m_host;
+    PinGate* m_pinGate = nullptr;
     // Some library builds report no volume until the audio output exists, a
     // moment after the start; the slider is synchronised then.
-    QTimer volumeProbe_;
-    int volumeProbesLeft_ = 0;
-    int sliderAtStart_ = 0;
-    int startsAsked_ = 0;
+    QTimer m_volumeProbe;
+    int m_volumeProbesLeft = 0;
+    int m_sliderVolume = 0;
+    int m_sliderAtStart = 0;
+    int m_startsAsked = 0;
 };
 
 extern TFvlc* Fvlc;
@@ -70,9 +92,3 @@ extern TFvlc* Fvlc;
 // Player state.
 extern QString fileName_;
 extern bool vlcPlayFlg;
-extern plibvlc_instance_t vlcInstance;
-extern plibvlc_media_t vlcMedia;
-extern plibvlc_media_player_t vlcMediaPlayer;
-
-// Sends the volume slider's value to the player.
-void TrackBar1Change();

@@ -1,6 +1,6 @@
 #include "player/vlc.h"
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +51,6 @@ constexpr char kLibvlcName[] = "libvlc.so.5";
 #endif
 
 constexpr char kInstallDir[] = "InstallDir";
-const QString kInstallingLibraries = QStringLiteral("Сейчас будут установлены необоходимые библиотеки");
 
 // HKLM\Software\VideoLAN\VLC on Windows, a system-wide settings file elsewhere.
 std::unique_ptr<QSettings> vlcSettings()
@@ -148,28 +147,28 @@ bool loadExactly(QLibrary& library, const QString& path)
 
 } // namespace
 
-QString GetVLCLibPath()
+VlcLibraryLocation readVlcLibraryLocation()
 {
-    QString path;
+    VlcLibraryLocation location;
     {
         const auto settings = vlcSettings();
         if (!settings->allKeys().isEmpty()) {
             const QVariant value = settings->value(QLatin1StringView(kInstallDir));
             if (value.isValid())
-                path = value.toString();
+                location.folder = value.toString();
             else
-                dialogs::ShowMessage(QStringLiteral("Error on reading registry"));
+                location.unreadable = true;
         }
     }
 #ifndef Q_OS_WIN
     // A stale value must not hide an installed VLC.
-    if (path.isEmpty() || !QFileInfo::exists(vlcLibraryPaths(path).constLast())) {
+    if (location.folder.isEmpty() || !QFileInfo::exists(vlcLibraryPaths(location.folder).constLast())) {
         const QString installed = loaderVlcFolder();
         if (!installed.isEmpty())
-            path = installed;
+            location.folder = installed;
     }
 #endif
-    return path;
+    return location;
 }
 
 QStringList vlcLibraryPaths(const QString& folder)
@@ -238,29 +237,21 @@ bool VLCLibraryReady()
     return true;
 }
 
-bool PlayerInitSteps(QWidget* owner)
+VlcBindResult bindVlcLibrary(const QString& folder)
 {
-    constexpr unsigned flags = dialogs::MB_OK | dialogs::MB_ICONINFORMATION;
-
-    vlcLib = LoadVLCLibrary(GetVLCLibPath());
+    VlcBindResult result;
+    vlcLib = LoadVLCLibrary(folder);
     if (!vlcLib) {
-        dialogs::MessageBox(owner, kInstallingLibraries, QStringLiteral("Load vlc library failed"), flags);
-        VLCinstSteps();
-        return false;
+        result.outcome = VlcBindResult::Outcome::NotLoaded;
+        return result;
     }
-
-    QStringList failed;
-    if (!LoadVLCFunctions(vlcLib, &failed)) {
-        QString text;
-        for (const QString& name : std::as_const(failed))
-            text += name + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n") + kInstallingLibraries;
-        dialogs::MessageBox(owner, text, QStringLiteral("Some functions failed to load"), flags);
+    if (!LoadVLCFunctions(vlcLib, &result.missing)) {
         UnloadVLCLibrary();
-        VLCinstSteps();
-        return false;
+        result.outcome = VlcBindResult::Outcome::FunctionsMissing;
+        return result;
     }
-    return true;
+    result.outcome = VlcBindResult::Outcome::Bound;
+    return result;
 }
 
 void VLCinstSteps()

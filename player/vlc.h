@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class QLibrary;
-class QWidget;
 
 using plibvlc_instance_t = void*;
 using plibvlc_media_t = void*;
@@ -38,10 +37,15 @@ extern void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume);
 // Bound after the sixteen on X11, where video is drawn into an X window.
 extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable);
 
+struct VlcLibraryLocation {
+    QString folder;
+    // The settings exist but hold no InstallDir.
+    bool unreadable = false;
+};
 // The library's folder as the settings name it (the registry on Windows).
 // Elsewhere, when they name none or a folder without libvlc, the folder in
 // which the dynamic loader finds libvlc.
-QString GetVLCLibPath();
+VlcLibraryLocation readVlcLibraryLocation();
 // The files LoadVLCLibrary loads from folder, in load order: core, then libvlc.
 // A separator is always put between folder and name.
 QStringList vlcLibraryPaths(const QString& folder);
@@ -58,9 +62,16 @@ void UnloadVLCLibrary();
 // True when the library is loaded and every entry point is bound.
 bool VLCLibraryReady();
 
-// The load with its messages, for the player window: true when ready.
-// owner owns the message boxes.
-bool PlayerInitSteps(QWidget* owner);
+struct VlcBindResult {
+    enum class Outcome { Bound, NotLoaded, FunctionsMissing };
+    Outcome outcome = Outcome::NotLoaded;
+    // The entry points that did not resolve, in binding order.
+    QStringList missing;
+};
+// Loads the library from folder into vlcLib and binds every entry point; on
+// missing entry points the library is unloaded again.
+VlcBindResult bindVlcLibrary(const QString& folder);
+
 // Names the "units" folder beside the executable as the library's folder.
 // Throws std::runtime_error when the setting cannot be written.
 void VLCinstSteps();

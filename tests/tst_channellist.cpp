@@ -76,17 +76,17 @@ private slots:
         // Start from a loaded list, so that replacing it is part of the case.
         server.answer("{\"result\":[[" + channel(9) + "]]}");
         program.form.загр_плейлистClick();
-        QCOMPARE(program.form.pl->Count(), 1);
+        QCOMPARE(program.form.ui.pl->Count(), 1);
 
         server.answer(answer);
         program.form.загр_плейлистClick();
-        QCOMPARE(itemTexts(program.form.pl), titles);
+        QCOMPARE(itemTexts(program.form.ui.pl), titles);
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), titles.size());
         QCOMPARE(dialogs.messages, error ? QStringList{"Error loading: playlist"} : QStringList{});
         QVERIFY(dialogs.errors.isEmpty());
-        QCOMPARE(program.form.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.status2->text(), QStringLiteral("данные получены"));
-        QVERIFY(!program.form.ProgressBar1->isVisible());
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
+        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("данные получены"));
+        QVERIFY(!program.form.ui.ProgressBar1->isVisible());
     }
 
     void valuesReachTheItems()
@@ -101,13 +101,13 @@ private slots:
             R"({"no":"","id":"","icon":"x/ico/4.gif","name":"Б","host":"h","port":1,"pincode":"1"}]]})");
         program.form.загр_плейлистClick();
         QVERIFY(dialogs.messages.isEmpty());
-        const TPLListBoxItem* first = program.form.pl->ItemByIndex(0);
+        const TPLListBoxItem* first = program.form.ui.pl->ItemByIndex(0);
         QCOMPARE(first->Text(), longName.left(140));
         QCOMPARE(first->chN(), QStringLiteral("7"));
         QCOMPARE(first->chD(), QStringLiteral("udp://@233.252.0.1:1234"));
         QCOMPARE(first->chE(), QStringLiteral("Программа передач"));
         QCOMPARE(first->chI(), QStringLiteral("units/ico/"));
-        const TPLListBoxItem* second = program.form.pl->ItemByIndex(1);
+        const TPLListBoxItem* second = program.form.ui.pl->ItemByIndex(1);
         QCOMPARE(second->chN(), QString());
         QCOMPARE(second->chI(), QStringLiteral("units/ico/4.gif"));
         QVERIFY(program.form.ClientDataSet1.Locate(ClientDataSet::Field::title, "Б"));
@@ -137,12 +137,12 @@ private slots:
         QList<int> values;
         int seenMaximum = -1;
         bool shown = false;
-        connect(program.form.ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
+        connect(program.form.ui.ProgressBar1, &QProgressBar::valueChanged, this, [&](int v) {
             values << v;
-            shown = shown || program.form.ProgressBar1->isVisibleTo(&program.form);
-            seenMaximum = program.form.ProgressBar1->maximum();
+            shown = shown || program.form.ui.ProgressBar1->isVisibleTo(&program.form);
+            seenMaximum = program.form.ui.ProgressBar1->maximum();
         });
-        program.form.ProgressBar1->setValue(50);
+        program.form.ui.ProgressBar1->setValue(50);
         values.clear();
         program.form.загр_плейлистClick();
         if (maximum < 0) {
@@ -160,19 +160,19 @@ private slots:
         ProgramFixture program(server.url());
         DialogRecorder& dialogs = program.dialogs;
         server.answer("{\"result\":[[" + channel(1) + "]]}");
-        auto address = [&] { return program.form.pl->ItemByIndex(0)->chD(); };
+        auto address = [&] { return program.form.ui.pl->ItemByIndex(0)->chD(); };
 
         dialogs.inputReplies << "198.51.100.7:8080";
         program.form.проксиClick();
-        QVERIFY(program.form.прокси->isChecked());
+        QVERIFY(program.form.ui.прокси->isChecked());
         QCOMPARE(dialogs.inputs, QStringList{"Пожалуйста укажите|proxy|127.0.0.1:8080"});
         QCOMPARE(address(), QStringLiteral("http://198.51.100.7:8080/udp/233.252.0.1:1234"));
 
         program.form.проксиClick(); // off: no dialog, direct addresses, the relay text kept
-        QVERIFY(!program.form.прокси->isChecked());
+        QVERIFY(!program.form.ui.прокси->isChecked());
         QCOMPARE(dialogs.inputs.size(), 1);
         QCOMPARE(address(), QStringLiteral("udp://@233.252.0.1:1234"));
-        QCOMPARE(прокси_, QStringLiteral("198.51.100.7:8080"));
+        QCOMPARE(program.form.exchange().прокси_, QStringLiteral("198.51.100.7:8080"));
 
         dialogs.inputReplies << QString(); // Cancel offers the default again
         program.form.проксиClick();
@@ -200,7 +200,7 @@ private slots:
         bool reloaded = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (!reloaded && program.form.pl->Count() > 0) {
+            if (!reloaded && program.form.ui.pl->Count() > 0) {
                 reloaded = true;
                 program.form.загр_плейлистClick();
             }
@@ -209,7 +209,7 @@ private slots:
         program.form.загр_плейлистClick();
         QVERIFY(reloaded);
         QCOMPARE(server.requests.size(), 2);
-        QCOMPARE(program.form.pl->Count(), channels);
+        QCOMPARE(program.form.ui.pl->Count(), channels);
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), channels);
     }
 
@@ -225,15 +225,15 @@ private slots:
         dialogs::reportErrors([&] { program.form.загр_плейлистClick(); });
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY2(dialogs.errors.first().contains("503"), qPrintable(dialogs.errors.first()));
-        QCOMPARE(itemTexts(program.form.pl), QStringList({"Channel 1", "Channel 2"}));
+        QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1", "Channel 2"}));
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), 2);
-        QCOMPARE(program.form.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.status2->text(), QStringLiteral("..."));
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
+        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
 
         server.reset(); // nobody listens any more
         dialogs::reportErrors([&] { program.form.загр_плейлистClick(); });
         QCOMPARE(dialogs.errors.size(), 2);
-        QCOMPARE(program.form.pl->Count(), 2);
+        QCOMPARE(program.form.ui.pl->Count(), 2);
         QVERIFY(dialogs.messages.isEmpty());
     }
 };

@@ -1,9 +1,9 @@
 // The channel table: field widths, integer fields, append order, cursor, and
 // the sample records it starts with.
 
-#include "app/Resources.h"
 #include "channels/ClientDataSet.h"
 #include "channels/SampleChannels.h"
+#include "common/Resources.h"
 
 #include <QtTest>
 

@@ -129,10 +129,10 @@ private slots:
         table.AppendRecord("2", "12", "http://h/ico/2.gif", "Two", "udp://@239.0.0.2:1", "1");
         table.AppendRecord("", "13", "http://h/ico/", "Three", "udp://@239.0.0.3:1", "");
         program.form.Button2Click();
-        QCOMPARE(program.form.pl->Count(), 3);
-        QCOMPARE(program.form.pl->ItemByIndex(0)->Text(), QStringLiteral("One"));
-        QCOMPARE(program.form.pl->ItemByIndex(1)->chI(), QStringLiteral("units/ico/2.gif"));
-        QCOMPARE(program.form.pl->ItemByIndex(2)->chN(), QString());
+        QCOMPARE(program.form.ui.pl->Count(), 3);
+        QCOMPARE(program.form.ui.pl->ItemByIndex(0)->Text(), QStringLiteral("One"));
+        QCOMPARE(program.form.ui.pl->ItemByIndex(1)->chI(), QStringLiteral("units/ico/2.gif"));
+        QCOMPARE(program.form.ui.pl->ItemByIndex(2)->chN(), QString());
         QVERIFY(table.Eof());
         QVERIFY(!table.ControlsDisabled());
     }
@@ -141,9 +141,9 @@ private slots:
     {
         ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), 153);
-        QCOMPARE(program.form.pl->Count(), 0);
+        QCOMPARE(program.form.ui.pl->Count(), 0);
         program.form.Button2Click();
-        QCOMPARE(program.form.pl->Count(), 153);
+        QCOMPARE(program.form.ui.pl->Count(), 153);
     }
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 QList<QMenu*> topMenus(TForm1& form)
 {
-    return {form.файл, form.окна, form.скины, form.плейлист_сенс, form.language};
+    return {form.ui.файл, form.ui.окна, form.ui.скины, form.ui.плейлист_сенс, form.ui.language};
 }
 
 } // namespace
@@ -33,20 +33,20 @@ private slots:
     {
         ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
         TForm1& form = program.form;
-        QCOMPARE(form.status1->text(), QStringLiteral("статус1"));
+        QCOMPARE(form.ui.status1->text(), QStringLiteral("статус1"));
         form.show();
         QCOMPARE(form.clientArea()->size(), QSize(578, 445));
         // The list slides open as the window is created.
         QTRY_COMPARE(form.plWidth(), TForm1::plOpenWidth);
-        QCOMPARE(form.PanelTV->geometry(), QRect(0, 0, 378, 375));
-        QCOMPARE(form.pl->geometry(), QRect(378, 0, 200, 375));
-        QCOMPARE(form.PanelControl->geometry(), QRect(0, 375, 578, 70));
-        QCOMPARE(form.StatusBar1->geometry(), QRect(0, 48, 578, 22));
-        QCOMPARE(form.TrackBar1->geometry(), QRect(48, 20, 100, 20));
-        QVERIFY(!form.ProgressBar1->isVisible());
-        QVERIFY(!form.Button2->isVisible());
+        QCOMPARE(form.ui.PanelTV->geometry(), QRect(0, 0, 378, 375));
+        QCOMPARE(form.ui.pl->geometry(), QRect(378, 0, 200, 375));
+        QCOMPARE(form.ui.PanelControl->geometry(), QRect(0, 375, 578, 70));
+        QCOMPARE(form.ui.StatusBar1->geometry(), QRect(0, 48, 578, 22));
+        QCOMPARE(form.ui.TrackBar1->geometry(), QRect(48, 20, 100, 20));
+        QVERIFY(!form.ui.ProgressBar1->isVisible());
+        QVERIFY(!form.ui.Button2->isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Quorvane"));
-        QVERIFY(form.Timer1->isActive());
+        QVERIFY(form.ui.Timer1->isActive());
     }
 
     void menuEntries()
@@ -81,14 +81,14 @@ private slots:
             return n;
         };
         // Keys go to whatever has the focus; the window hears them all.
-        form.pl->setFocus();
-        QTest::keyClick(form.pl, Qt::Key_A);
-        QTest::keyClick(form.pl, Qt::Key_Down);
+        form.ui.pl->setFocus();
+        QTest::keyClick(form.ui.pl, Qt::Key_A);
+        QTest::keyClick(form.ui.pl, Qt::Key_Down);
         QCOMPARE(visibleMenus(), 0);
-        QTest::keyPress(form.pl, Qt::Key_Alt);
+        QTest::keyPress(form.ui.pl, Qt::Key_Alt);
         QCOMPARE(visibleMenus(), 5);
         QVERIFY(form.menuBar()->isVisible());
-        QTest::keyPress(form.pl, Qt::Key_Alt);
+        QTest::keyPress(form.ui.pl, Qt::Key_Alt);
         QCOMPARE(visibleMenus(), 0);
         QVERIFY(form.menuBar()->isHidden());
     }
@@ -111,31 +111,31 @@ private slots:
         form.show();
         status("Парсинг", "...", 5);
         status("Парсинг", "завершен", maximum);
-        QCOMPARE(form.ProgressBar1->isVisible(), barShown);
+        QCOMPARE(form.ui.ProgressBar1->isVisible(), barShown);
         if (barShown)
-            QCOMPARE(form.ProgressBar1->maximum(), maximum);
-        QCOMPARE(form.status1->text(), QStringLiteral("Парсинг"));
-        QCOMPARE(form.status2->text(), QStringLiteral("завершен"));
+            QCOMPARE(form.ui.ProgressBar1->maximum(), maximum);
+        QCOMPARE(form.ui.status1->text(), QStringLiteral("Парсинг"));
+        QCOMPARE(form.ui.status2->text(), QStringLiteral("завершен"));
         status("", "", 0);
-        QVERIFY(form.status1->text().isEmpty() && form.status2->text().isEmpty());
+        QVERIFY(form.ui.status1->text().isEmpty() && form.ui.status2->text().isEmpty());
     }
 
     void touchScrollingFollowsItsEntry()
     {
         ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
         TForm1& form = program.form;
-        const int normalWidth = form.pl->verticalScrollBar()->sizeHint().width();
+        const int normalWidth = form.ui.pl->verticalScrollBar()->sizeHint().width();
         form.сенсорClick();
-        QVERIFY(form.сенсор->isChecked());
-        QVERIFY(form.pl->MouseTracking());
-        QVERIFY(QScroller::hasScroller(form.pl->viewport()));
-        QVERIFY(form.pl->verticalScrollBar()->width() < normalWidth ||
-                form.pl->verticalScrollBar()->maximumWidth() < normalWidth);
+        QVERIFY(form.ui.сенсор->isChecked());
+        QVERIFY(form.ui.pl->MouseTracking());
+        QVERIFY(QScroller::hasScroller(form.ui.pl->viewport()));
+        QVERIFY(form.ui.pl->verticalScrollBar()->width() < normalWidth ||
+                form.ui.pl->verticalScrollBar()->maximumWidth() < normalWidth);
         // Chosen from the menu, the entry flips once (not twice).
-        form.сенсор->trigger();
-        QVERIFY(!form.сенсор->isChecked());
-        QVERIFY(!form.pl->MouseTracking());
-        QVERIFY(!form.pl->UseSmallScrollBars());
+        form.ui.сенсор->trigger();
+        QVERIFY(!form.ui.сенсор->isChecked());
+        QVERIFY(!form.ui.pl->MouseTracking());
+        QVERIFY(!form.ui.pl->UseSmallScrollBars());
     }
 
     void initRunsOnceAndLoadsTheList()
@@ -155,13 +155,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form)); // the first activation runs init
         QTRY_COMPARE(server.requests.size(), 1);
         QVERIFY(form.initialised());
-        QVERIFY(form.сенсор->isChecked());
-        QCOMPARE(form.pl->Count(), 1);
+        QVERIFY(form.ui.сенсор->isChecked());
+        QCOMPARE(form.ui.pl->Count(), 1);
         form.init();
         form.FormActivate();
         QCoreApplication::processEvents();
         QCOMPARE(server.requests.size(), 1);
-        QVERIFY(form.сенсор->isChecked());
+        QVERIFY(form.ui.сенсор->isChecked());
     }
 
     void serviceDownAtStartUp()
@@ -174,9 +174,9 @@ private slots:
         program.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program.form));
         QTRY_COMPARE(dialogs.errors.size(), 1);
-        QCOMPARE(program.form.pl->Count(), 0);
-        QCOMPARE(program.form.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.status2->text(), QStringLiteral("..."));
+        QCOMPARE(program.form.ui.pl->Count(), 0);
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
+        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
     }
 };
 

@@ -57,7 +57,6 @@ private slots:
     {
         fileName_.clear();
         vlcPlayFlg = false;
-        vlcInstance = vlcMedia = vlcMediaPlayer = nullptr;
         server = std::make_unique<AnswerServer>();
         server->answer(
             R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
@@ -68,7 +67,7 @@ private slots:
         program->setLibraryFolder(FAKEVLC_FULL_DIR);
         program->form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program->form));
-        QTRY_COMPARE(program->form.pl->Count(), 4);
+        QTRY_COMPARE(program->form.ui.pl->Count(), 4);
         QTRY_COMPARE(program->form.plWidth(), TForm1::plOpenWidth); // the list has slid open
         QVERIFY(VLCLibraryReady());
         fake.reset();
@@ -108,9 +107,9 @@ private slots:
                                  "libvlc_audio_set_volume p1 100",
                              }));
         QVERIFY(program->fvlc.isVisible());
-        QCOMPARE(program->form.TrackBar1->value(), 100);
-        QCOMPARE(program->form.status1->text(), QStringLiteral("Воспроизводим поток:"));
-        QCOMPARE(program->form.status2->text(), QString::fromLatin1(one));
+        QCOMPARE(program->form.ui.TrackBar1->value(), 100);
+        QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Воспроизводим поток:"));
+        QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
 
         fake.reset();
         program->fvlc.PlayerPlay(two, "");
@@ -129,7 +128,7 @@ private slots:
         fake.reset();
         program->fvlc.PlayerPlay(one, "");
         QCOMPARE(fake.log(), QStringList());
-        QCOMPARE(program->form.status1->text(), QStringLiteral("Открываем поток:"));
+        QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Открываем поток:"));
         // Once the window's address is forgotten, the same channel starts in full.
         fileName_.clear();
         program->fvlc.PlayerPlay(one, "");
@@ -153,12 +152,12 @@ private slots:
         QFETCH(QString, sentBack);
         fake.setVolume(reported);
         program->fvlc.PlayerPlay(one, "");
-        QCOMPARE(program->form.TrackBar1->value(), slider);
+        QCOMPARE(program->form.ui.TrackBar1->value(), slider);
         const QStringList sets = fake.log().filter("libvlc_audio_set_volume");
         QCOMPARE(sets, sentBack.isEmpty() ? QStringList() : QStringList{sentBack});
 
         // Moving the slider sets the player's volume.
-        program->form.TrackBar1->setValue(37);
+        program->form.ui.TrackBar1->setValue(37);
         QCOMPARE(fake.log().last(), QStringLiteral("libvlc_audio_set_volume p1 37"));
     }
 
@@ -166,18 +165,18 @@ private slots:
     {
         fake.setVolume(-1);
         program->fvlc.PlayerPlay(one, "");
-        QCOMPARE(program->form.TrackBar1->value(), 0);
+        QCOMPARE(program->form.ui.TrackBar1->value(), 0);
         fake.setVolume(80);
-        QTRY_COMPARE(program->form.TrackBar1->value(), 80);
+        QTRY_COMPARE(program->form.ui.TrackBar1->value(), 80);
 
         // Moved by the user meanwhile, the slider's value is what the player gets.
         fake.setVolume(-1);
         program->fvlc.PlayerPlay(two, "");
-        program->form.TrackBar1->setValue(30); // sent at once, and lost by the player
+        program->form.ui.TrackBar1->setValue(30); // sent at once, and lost by the player
         fake.setVolume(80);
         QTRY_COMPARE(fake.log().filter("libvlc_audio_set_volume p2 30").size(), 2);
         QTest::qWait(300);
-        QCOMPARE(program->form.TrackBar1->value(), 30);
+        QCOMPARE(program->form.ui.TrackBar1->value(), 30);
     }
 
     void closingThePlayerWindowUnloadsTheLibrary()
@@ -203,8 +202,8 @@ private slots:
 
         // Afterwards nothing can be played, and the program says so.
         program->fvlc.PlayerPlay(two, "");
-        QVERIFY(program->form.status1->text().startsWith("Невозможно воспроизвести"));
-        program->form.TrackBar1->setValue(12); // no player to send it to; no crash
+        QVERIFY(program->form.ui.status1->text().startsWith("Невозможно воспроизвести"));
+        program->form.ui.TrackBar1->setValue(12); // no player to send it to; no crash
     }
 
     void aLibraryThatMakesNothingIsReported_data()
@@ -219,8 +218,8 @@ private slots:
         QFETCH(QByteArray, creator);
         fake.fail(creator.constData());
         program->fvlc.PlayerPlay(one, "");
-        QVERIFY(program->form.status1->text().startsWith("Невозможно воспроизвести"));
-        QCOMPARE(program->form.status2->text(), QString::fromLatin1(one));
+        QVERIFY(program->form.ui.status1->text().startsWith("Невозможно воспроизвести"));
+        QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
         QCOMPARE(fake.alive("instance") + fake.alive("media") + fake.alive("player"), 0);
         // The same channel is tried again once the library works.
         fake.reset();
@@ -233,35 +232,35 @@ private slots:
         program->fvlc.PlayerPlay("udp://@239.0.0.4:1234", "1");
         QCOMPARE(fake.log(), QStringList());
         QVERIFY(!program->fvlc.isVisible());
-        QCOMPARE(program->form.status1->text(), QStringLiteral("Канал 18+"));
+        QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Канал 18+"));
     }
 
     void choosingChannels()
     {
         TForm1& form = program->form;
-        form.pl->SetItemIndex(1);
+        form.ui.pl->SetItemIndex(1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
         QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.2:1234"));
         QCOMPARE(plBack, 0);
         QCOMPARE(plBack_, 1);
 
         // Two channels share a title: either item plays the first of them.
-        form.pl->SetItemIndex(2);
+        form.ui.pl->SetItemIndex(2);
         QCOMPARE(form.windowTitle(), QStringLiteral("One"));
         QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.1:1234"));
         QCOMPARE(plBack, 1);
         QCOMPARE(plBack_, 2);
 
         // A cleared selection changes nothing.
-        form.pl->SetItemIndex(-1);
+        form.ui.pl->SetItemIndex(-1);
         QCOMPARE(plBack, 1);
         QCOMPARE(plBack_, 2);
         QCOMPARE(form.windowTitle(), QStringLiteral("One"));
 
         // A click on a list item chooses it.
-        const QRect item = form.pl->visualRect(form.pl->model()->index(1, 0));
-        QTest::mouseClick(form.pl->viewport(), Qt::LeftButton, {}, item.center());
-        QTRY_COMPARE(form.pl->ItemIndex(), 1); // touch scrolling hands a click on a moment later
+        const QRect item = form.ui.pl->visualRect(form.ui.pl->model()->index(1, 0));
+        QTest::mouseClick(form.ui.pl->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_COMPARE(form.ui.pl->ItemIndex(), 1); // touch scrolling hands a click on a moment later
         QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
     }
 
@@ -270,13 +269,13 @@ private slots:
         // The start lets waiting events run before it goes on; a newer choice
         // handled meanwhile must not be undone by the older start.
         TForm1& form = program->form;
-        QTimer::singleShot(0, &form, [&] { form.pl->SetItemIndex(1); });
-        form.pl->SetItemIndex(0);
+        QTimer::singleShot(0, &form, [&] { form.ui.pl->SetItemIndex(1); });
+        form.ui.pl->SetItemIndex(0);
         QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.2:1234"));
         QCOMPARE(fake.log().filter("libvlc_media_new_location").size(), 1);
         QCOMPARE(fake.alive("player"), 1);
         QCOMPARE(form.windowTitle(), QStringLiteral("Two"));
-        QCOMPARE(form.status2->text(), QStringLiteral("udp://@239.0.0.2:1234"));
+        QCOMPARE(form.ui.status2->text(), QStringLiteral("udp://@239.0.0.2:1234"));
     }
 
     void altKeyFromTheUndockedPlayerWindow()

@@ -86,7 +86,7 @@ private slots:
         }
         // Whatever became of the library, the player is docked and the list loaded.
         QCOMPARE(program.fvlc.parentWidget(), program.form.clientArea());
-        QCOMPARE(program.form.pl->Count(), 1);
+        QCOMPARE(program.form.ui.pl->Count(), 1);
         program.fvlc.PlayerDone();
     }
 
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(program.dialogs.errors, QStringList{"Failed to set data for 'InstallDir'"});
         // The start-up went on all the same.
         QCOMPARE(program.fvlc.parentWidget(), program.form.clientArea());
-        QCOMPARE(program.form.pl->Count(), 1);
+        QCOMPARE(program.form.ui.pl->Count(), 1);
     }
 };
 

@@ -1,16 +1,15 @@
 # Unit and widget tests of the program's own code.
-quorvane_test(tst_channeltable tst_channeltable.cpp)
-quorvane_test(tst_rules tst_rules.cpp)
-quorvane_test(tst_sendhttp tst_sendhttp.cpp support/AnswerServer.h)
-quorvane_test(tst_channellist tst_channellist.cpp support/AnswerServer.h support/DialogRecorder.h)
-quorvane_test(tst_listitems tst_listitems.cpp)
-quorvane_test(tst_mainwindow tst_mainwindow.cpp support/AnswerServer.h support/DialogRecorder.h)
+quorvane_test(tst_channeltable SOURCES tst_channeltable.cpp LINK quorvane_channels)
+quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLayout.cpp
+              LINK quorvane_channels)
+quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
+quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
+quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
+quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
-  quorvane_test(tst_player tst_player.cpp support/AnswerServer.h support/ProgramFixture.h)
-  target_link_libraries(tst_player PRIVATE fakevlc_dirs)
-  quorvane_test(tst_playerinit tst_playerinit.cpp support/AnswerServer.h support/ProgramFixture.h)
-  target_link_libraries(tst_playerinit PRIVATE fakevlc_dirs)
+  quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
 endif()

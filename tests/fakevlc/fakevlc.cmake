@@ -42,5 +42,4 @@ fakevlc_variant(no_several FAKEVLC_NO_SEVERAL_DIR
   libvlc_media_new_location libvlc_video_set_key_input libvlc_audio_set_volume)
 fakevlc_variant(no_xwindow FAKEVLC_NO_XWINDOW_DIR libvlc_media_player_set_xwindow)
 
-quorvane_test(tst_vlcbinding ${FAKEVLC_SOURCE_DIR}/tst_vlcbinding.cpp)
-target_link_libraries(tst_vlcbinding PRIVATE fakevlc_dirs)
+quorvane_test(tst_vlcbinding SOURCES ${FAKEVLC_SOURCE_DIR}/tst_vlcbinding.cpp LINK quorvane_player fakevlc_dirs)

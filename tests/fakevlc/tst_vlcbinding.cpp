@@ -1,7 +1,8 @@
 // Finding, loading and binding the media library: against the fake libraries
 // built beside this test and, where one is installed, the real libvlc.
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
+#include "player/VlcDiscovery.h"
 #include "player/vlc.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // Stands in for the program's modal dialogs: records what would have been
 // shown and answers input boxes from a script.
 
-#include "app/Dialogs.h"
+#include "common/Dialogs.h"
 
 #include <QStringList>
 

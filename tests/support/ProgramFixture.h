@@ -1,9 +1,10 @@
 #pragma once
-// The program's three windows, created as the program entry creates them,
+// The program's three windows, built by the program's own composition root,
 // pointed at a test service, with dialogs recorded instead of shown and the
 // system-wide settings (where the media library's folder is named) kept in a
 // temporary folder.
 
+#include "app/Application.h"
 #include "app/TForm1.h"
 #include "pin/TFpin.h"
 #include "player/TFvlc.h"
@@ -15,21 +16,12 @@
 #include <QtGlobal>
 
 struct ProgramFixture {
+    // The service and the settings are read when the windows first act (on
+    // activation), not as they are made.
     explicit ProgramFixture(const QString& serviceUrl)
     {
         qputenv("QUORVANE_SERVICE_URL", serviceUrl.toUtf8());
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, settingsDir.path());
-        pl_desctop_ = pl_control_ = plBack = plBack_ = 0;
-        прокси_.clear();
-        Form1 = &form;
-        Fvlc = &fvlc;
-        Fpin = &fpin;
-    }
-    ~ProgramFixture()
-    {
-        Fpin = nullptr;
-        Fvlc = nullptr;
-        Form1 = nullptr;
     }
     ProgramFixture(const ProgramFixture&) = delete;
     ProgramFixture& operator=(const ProgramFixture&) = delete;
@@ -43,7 +35,8 @@ struct ProgramFixture {
 
     QTemporaryDir settingsDir;
     DialogRecorder dialogs;
-    TForm1 form;
-    TFvlc fvlc;
-    TFpin fpin;
+    QuorvaneApplication root;
+    TForm1& form = root.form1();
+    TFvlc& fvlc = root.fvlc();
+    TFpin& fpin = root.fpin();
 };

@@ -1,4 +1,4 @@
-#include "app/KeyDownHook.h"
+#include "common/KeyDownHook.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,17 +7,17 @@
 
 void TForm1::plChange()
 {
-    if (pl->ItemIndex() < 0)
+    if (ui.pl->ItemIndex() < 0)
         return;
     plBack = plBack_;
-    plBack_ = pl->ItemIndex();
+    plBack_ = ui.pl->ItemIndex();
 
-    ClientDataSet1.Locate(ClientDataSet::Field::title, pl->ItemByIndex(pl->ItemIndex())->Text());
+    ClientDataSet1.Locate(ClientDataSet::Field::title, ui.pl->ItemByIndex(ui.pl->ItemIndex())->Text());
     const QString pin = ClientDataSet1.FieldText(ClientDataSet::Field::pin);
     const QByteArray location = ClientDataSet1.FieldText(ClientDataSet::Field::location).toLocal8Bit();
     Fvlc->PlayerPlay(location, pin);
 
     // The PIN dialog may have changed the selection meanwhile.
-    if (TPLListBoxItem* selected = pl->ItemByIndex(pl->ItemIndex()))
+    if (TPLListBoxItem* selected = ui.pl->ItemByIndex(ui.pl->ItemIndex()))
         setWindowTitle(selected->Text());
 }

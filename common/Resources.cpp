@@ -1,11 +1,10 @@
-#include "app/Resources.h"
+#include "common/Resources.h"
 
 #include <QtCore/qglobal.h>
 
 static void registerResources()
 {
     Q_INIT_RESOURCE(styles);
-    Q_INIT_RESOURCE(channels);
 }
 
 void initQuorvaneResources()

@@ -1,0 +1,69 @@
+#include "app/Application.h"
+
+#include "app/AltMenu.h"
+#include "app/TForm1.h"
+#include "common/Handlers.h"
+#include "common/Status.h"
+#include "pin/TFpin.h"
+#include "player/TFvlc.h"
+
+#include <QSlider>
+
+QuorvaneApplication::QuorvaneApplication()
+{
+    // A run starts from the unit-level state's first values.
+    resetMainWindowUnitState();
+    fileName_.clear();
+    vlcPlayFlg = false;
+
+    // Created in this order; only the main window is shown at start.
+    m_form1 = std::make_unique<TForm1>();
+    Form1 = m_form1.get();
+    m_fvlc = std::make_unique<TFvlc>();
+    Fvlc = m_fvlc.get();
+    m_fpin = std::make_unique<TFpin>();
+    Fpin = m_fpin.get();
+
+    wire();
+}
+
+void QuorvaneApplication::wire()
+{
+    TForm1* form = m_form1.get();
+    TFvlc* player = m_fvlc.get();
+
+    // main window → status line
+    setStatusSink(&form->statusLine());
+
+    // main window → player
+    connectHandler(form->ui.TrackBar1, &QSlider::valueChanged, player,
+                   [player](int value) { player->TrackBar1Change(value); });
+    player->setHostWindow(form);
+
+    // player → main window
+    QObject::connect(player, &TFvlc::volumeLearned, form->ui.TrackBar1, &QSlider::setValue);
+
+    // both windows → the Alt key
+    QObject::connect(form, &TForm1::keyDown, form, &ALT_menu);
+    QObject::connect(player, &TFvlc::keyDown, form, &ALT_menu);
+
+    // PIN dialog → player
+    player->setPinGate(m_fpin.get());
+}
+
+QuorvaneApplication::~QuorvaneApplication()
+{
+    // Stop the stream while the window it draws into still exists.
+    m_fvlc->PlayerDone();
+    // Undock, so that the main window does not take the player window with it.
+    m_fvlc->setParent(nullptr);
+    m_fvlc->setPinGate(nullptr);
+    setStatusSink(nullptr);
+
+    Fpin = nullptr;
+    m_fpin.reset();
+    Fvlc = nullptr;
+    m_fvlc.reset();
+    Form1 = nullptr;
+    m_form1.reset();
+}

@@ -1,0 +1,76 @@
+#include "channels/ChannelListModel.h"
+
+#include "channels/TPLListBoxItem.h"
+
+#include <QPixmap>
+
+ChannelListModel::ChannelListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+ChannelListModel::~ChannelListModel() = default;
+
+int ChannelListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ChannelListModel::data(const QModelIndex& index, int role) const
+{
+    TPLListBoxItem* shown = index.isValid() ? item(index.row()) : nullptr;
+    if (!shown)
+        return {};
+    // Styles are applied as items come into view, not for the whole list.
+    if (!shown->StyleApplied())
+        shown->ApplyStyle();
+    const PLStyleInstance& style = *shown->AppliedStyle();
+    auto text = [&style](const char* name) {
+        const PLStyleElement* e = style.FindStyleResource(QLatin1String(name));
+        return e ? QVariant(e->text) : QVariant();
+    };
+    switch (role) {
+    case NameRole:
+        return text("text");
+    case NumberRole:
+        return text("CHN");
+    case AddressRole:
+        return text("CHD");
+    case ProgrammeRole:
+        return text("CHEPG");
+    case IconRole:
+        if (const PLStyleElement* image = style.FindStyleResource(QStringLiteral("image")))
+            return image->picture;
+        return {};
+    default:
+        return {};
+    }
+}
+
+TPLListBoxItem* ChannelListModel::item(int row) const
+{
+    return row >= 0 && row < count() ? m_items[static_cast<size_t>(row)].get() : nullptr;
+}
+
+TPLListBoxItem* ChannelListModel::append(std::unique_ptr<TPLListBoxItem> item)
+{
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    item->setChangeCallback([this, row] {
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i);
+    });
+    m_items.push_back(std::move(item));
+    endInsertRows();
+    return m_items.back().get();
+}
+
+void ChannelListModel::clear()
+{
+    beginResetModel();
+    m_items.clear();
+    endResetModel();
+}
+
+void ChannelListModel::freeItemStyles()
+{
+    for (auto& item : m_items)
+        item->FreeStyle();
+}

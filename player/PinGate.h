@@ -1,0 +1,14 @@
+#pragma once
+// What the player asks before it plays an adult channel. The PIN dialog
+// implements it; the player knows only this.
+
+#include <QString>
+
+class PinGate {
+public:
+    virtual ~PinGate() = default;
+    // The PIN held; empty while none is.
+    virtual QString heldPin() const = 0;
+    // Asks for the PIN. The dialog plays the channel itself once the PIN is accepted.
+    virtual void GetPin() = 0;
+};

@@ -1,0 +1,68 @@
+#include "player/VlcSession.h"
+
+namespace {
+
+// Hands the player the native window to draw into.
+void setDrawable(plibvlc_media_player_t player, WId window)
+{
+#ifdef Q_OS_WIN
+    libvlc_media_player_set_hwnd(player, reinterpret_cast<void*>(window));
+#else
+    libvlc_media_player_set_xwindow(player, static_cast<uint32_t>(window));
+#endif
+}
+
+} // namespace
+
+VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window)
+{
+    vlcInstance = libvlc_new(0, nullptr);
+    if (!vlcInstance)
+        return StartResult::NoInstance;
+    // A stream address is a URL; opened as a path it would be taken for a file name.
+    vlcMedia = libvlc_media_new_location(vlcInstance, location.constData());
+    vlcMediaPlayer = vlcMedia ? libvlc_media_player_new_from_media(vlcMedia) : nullptr;
+    if (!vlcMediaPlayer) {
+        if (vlcMedia)
+            libvlc_media_release(vlcMedia);
+        vlcMedia = nullptr;
+        libvlc_release(vlcInstance);
+        vlcInstance = nullptr;
+        return StartResult::NotOpened;
+    }
+    // Clicks and keys over the video belong to this program, not to the library.
+    libvlc_video_set_mouse_input(vlcMediaPlayer, 0);
+    libvlc_video_set_key_input(vlcMediaPlayer, 0);
+    libvlc_media_release(vlcMedia);
+    vlcMedia = nullptr;
+    setDrawable(vlcMediaPlayer, window);
+    libvlc_media_player_play(vlcMediaPlayer);
+    return StartResult::Started;
+}
+
+void VlcSession::stop()
+{
+    if (vlcMediaPlayer && VLCLibraryReady())
+        libvlc_media_player_stop(vlcMediaPlayer);
+}
+
+void VlcSession::release()
+{
+    if (vlcMediaPlayer && vlcInstance && VLCLibraryReady()) {
+        libvlc_media_player_release(vlcMediaPlayer);
+        libvlc_release(vlcInstance);
+    }
+    vlcMediaPlayer = nullptr;
+    vlcInstance = nullptr;
+}
+
+int VlcSession::volume() const
+{
+    return vlcMediaPlayer && VLCLibraryReady() ? libvlc_audio_get_volume(vlcMediaPlayer) : -1;
+}
+
+void VlcSession::setVolume(int volume)
+{
+    if (vlcMediaPlayer && VLCLibraryReady())
+        libvlc_audio_set_volume(vlcMediaPlayer, volume);
+}
