@@ -23,24 +23,24 @@ void ClientDataSet::AppendRecord(const QString& chnN, const QString& id, const Q
     record.title = title.left(titleWidth);
     record.location = location.left(locationWidth);
     record.pin = pin.left(pinWidth);
-    records_.push_back(std::move(record));
-    cursor_ = RecordCount() - 1;
-    eof_ = false;
+    m_records.push_back(std::move(record));
+    m_cursor = RecordCount() - 1;
+    m_eof = false;
 }
 
 void ClientDataSet::EmptyDataSet()
 {
-    records_.clear();
-    cursor_ = 0;
-    eof_ = true;
+    m_records.clear();
+    m_cursor = 0;
+    m_eof = true;
 }
 
 bool ClientDataSet::Locate(Field field, const QString& value)
 {
     for (int i = 0; i < RecordCount(); ++i) {
-        if (fieldText(records_[i], field) == value) {
-            cursor_ = i;
-            eof_ = false;
+        if (fieldText(m_records[i], field) == value) {
+            m_cursor = i;
+            m_eof = false;
             return true;
         }
     }
@@ -49,25 +49,25 @@ bool ClientDataSet::Locate(Field field, const QString& value)
 
 void ClientDataSet::First()
 {
-    cursor_ = 0;
-    eof_ = records_.empty();
+    m_cursor = 0;
+    m_eof = m_records.empty();
 }
 
 void ClientDataSet::Next()
 {
-    if (eof_)
+    if (m_eof)
         return;
-    if (cursor_ + 1 < RecordCount())
-        ++cursor_;
+    if (m_cursor + 1 < RecordCount())
+        ++m_cursor;
     else
-        eof_ = true; // past the last record; the last one stays readable
+        m_eof = true; // past the last record; the last one stays readable
 }
 
 const ChannelRecord* ClientDataSet::Current() const
 {
-    if (records_.empty())
+    if (m_records.empty())
         return nullptr;
-    return &records_[cursor_];
+    return &m_records[m_cursor];
 }
 
 QString ClientDataSet::FieldText(Field field) const

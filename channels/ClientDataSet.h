@@ -43,9 +43,9 @@ public:
 
     void First();
     void Next();
-    bool Eof() const { return eof_; }
-    int RecordCount() const { return static_cast<int>(records_.size()); }
-    bool IsEmpty() const { return records_.empty(); }
+    bool Eof() const { return m_eof; }
+    int RecordCount() const { return static_cast<int>(m_records.size()); }
+    bool IsEmpty() const { return m_records.empty(); }
 
     // The current record; nullptr only when the table is empty. Past the
     // last record (Eof) the last one is still current, as in a dataset.
@@ -54,17 +54,17 @@ public:
     QString FieldText(Field field) const;
 
     // Control notifications; nested pairs balance.
-    void DisableControls() { ++disabledControls_; }
-    void EnableControls() { disabledControls_ = disabledControls_ > 0 ? disabledControls_ - 1 : 0; }
-    bool ControlsDisabled() const { return disabledControls_ > 0; }
+    void DisableControls() { ++m_disabledControls; }
+    void EnableControls() { m_disabledControls = m_disabledControls > 0 ? m_disabledControls - 1 : 0; }
+    bool ControlsDisabled() const { return m_disabledControls > 0; }
 
     static QString fieldText(const ChannelRecord& record, Field field);
 
 private:
-    std::vector<ChannelRecord> records_;
-    int cursor_ = 0;
-    bool eof_ = true;
-    int disabledControls_ = 0;
+    std::vector<ChannelRecord> m_records;
+    int m_cursor = 0;
+    bool m_eof = true;
+    int m_disabledControls = 0;
 };
 
 // Reads an integer field's text: empty gives no value, a 32-bit integer its

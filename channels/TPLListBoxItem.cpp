@@ -10,7 +10,7 @@ PLStyleInstance::PLStyleInstance()
 {
     // The layout of "plitem"; the check box and the info button are part of it
     // but hidden.
-    elements_ = {
+    m_elements = {
         {QStringLiteral("Layout1"), Kind::Layout, true, {}, {}},
         {QStringLiteral("CHN"), Kind::Text, true, {}, {}},
         {QStringLiteral("image"), Kind::Image, true, {}, plitemDefaultPicture()},
@@ -27,7 +27,7 @@ PLStyleInstance::PLStyleInstance()
 
 PLStyleElement* PLStyleInstance::FindStyleResource(const QString& name)
 {
-    for (auto& e : elements_)
+    for (auto& e : m_elements)
         if (e.name.compare(name, Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
@@ -49,11 +49,11 @@ const QPixmap& plitemDefaultPicture()
 
 void TPLListBoxItem::SetText(const QString& text)
 {
-    if (text_ == text)
+    if (m_text == text)
         return;
-    text_ = text;
-    if (style_)
-        style_->FindStyleResource(QStringLiteral("text"))->text = text_;
+    m_text = text;
+    if (m_style)
+        m_style->FindStyleResource(QStringLiteral("text"))->text = m_text;
     notifyChanged();
 }
 
@@ -84,16 +84,16 @@ void TPLListBoxItem::FchI_set(const QString& value)
 
 void TPLListBoxItem::ApplyStyle()
 {
-    style_ = std::make_unique<PLStyleInstance>();
-    style_->FindStyleResource(QStringLiteral("text"))->text = text_;
+    m_style = std::make_unique<PLStyleInstance>();
+    m_style->FindStyleResource(QStringLiteral("text"))->text = m_text;
     auto textElement = [this](const QString& name) -> PLStyleElement* {
-        PLStyleElement* e = style_->FindStyleResource(name);
+        PLStyleElement* e = m_style->FindStyleResource(name);
         return e && e->kind == Kind::Text ? e : nullptr;
     };
     FSchN = textElement(QStringLiteral("chN"));
     FSchD = textElement(QStringLiteral("chD"));
     FSchE = textElement(QStringLiteral("chepg"));
-    PLStyleElement* image = style_->FindStyleResource(QStringLiteral("image"));
+    PLStyleElement* image = m_style->FindStyleResource(QStringLiteral("image"));
     FSchI = image && image->kind == Kind::Image ? image : nullptr;
     // The list applies styles as it paints, so this first fill needs no repaint.
     m_applyingStyle = true;
@@ -104,7 +104,7 @@ void TPLListBoxItem::ApplyStyle()
 void TPLListBoxItem::FreeStyle()
 {
     FSchN = FSchD = FSchE = FSchI = nullptr;
-    style_.reset();
+    m_style.reset();
 }
 
 void TPLListBoxItem::UpdateStyleData()
@@ -120,12 +120,12 @@ void TPLListBoxItem::UpdateStyleData()
         if (icon.load(FchI))
             FSchI->picture = icon;
     }
-    if (style_)
+    if (m_style)
         notifyChanged();
 }
 
 void TPLListBoxItem::notifyChanged() const
 {
-    if (m_onChanged && style_ && !m_applyingStyle)
+    if (m_onChanged && m_style && !m_applyingStyle)
         m_onChanged();
 }

@@ -27,7 +27,7 @@ public:
     const PLStyleElement* FindStyleResource(const QString& name) const;
 
 private:
-    std::vector<PLStyleElement> elements_;
+    std::vector<PLStyleElement> m_elements;
 };
 
 // The picture the style shows until an icon file is loaded.
@@ -39,7 +39,7 @@ public:
     TPLListBoxItem(const TPLListBoxItem&) = delete;
     TPLListBoxItem& operator=(const TPLListBoxItem&) = delete;
 
-    const QString& Text() const { return text_; }
+    const QString& Text() const { return m_text; }
     void SetText(const QString& text);
 
     QString StyleLookup;
@@ -61,9 +61,9 @@ public:
     // Writes the texts into the elements, and the icon file, if it exists, into the picture.
     void UpdateStyleData();
 
-    bool StyleApplied() const { return style_ != nullptr; }
+    bool StyleApplied() const { return m_style != nullptr; }
     // The applied style for painting; nullptr while none is applied.
-    const PLStyleInstance* AppliedStyle() const { return style_.get(); }
+    const PLStyleInstance* AppliedStyle() const { return m_style.get(); }
 
     // Called when what the item shows has changed after its style was applied;
     // set by the list that takes the item.
@@ -73,9 +73,9 @@ private:
     void setField(QString& field, const QString& value);
     void notifyChanged() const;
 
-    QString text_;
+    QString m_text;
     QString FchN, FchD, FchE, FchI;
-    std::unique_ptr<PLStyleInstance> style_;
+    std::unique_ptr<PLStyleInstance> m_style;
     PLStyleElement* FSchN = nullptr;
     PLStyleElement* FSchD = nullptr;
     PLStyleElement* FSchE = nullptr;

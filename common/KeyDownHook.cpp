@@ -5,7 +5,7 @@
 #include <QWidget>
 
 KeyDownHook::KeyDownHook(QWidget* window, std::function<void(QKeyEvent*)> handler)
-    : QObject(window), window_(window), handler_(std::move(handler))
+    : QObject(window), m_window(window), m_handler(std::move(handler))
 {
     qApp->installEventFilter(this);
 }
@@ -20,7 +20,7 @@ bool KeyDownHook::eventFilter(QObject* watched, QEvent* event)
     if (!target)
         target = QApplication::activeWindow();
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget == target && widget->window() == window_)
-        handler_(static_cast<QKeyEvent*>(event));
+    if (widget == target && widget->window() == m_window)
+        m_handler(static_cast<QKeyEvent*>(event));
     return false;
 }

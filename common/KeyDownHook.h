@@ -16,6 +16,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
-    std::function<void(QKeyEvent*)> handler_;
+    QWidget* m_window;
+    std::function<void(QKeyEvent*)> m_handler;
 };

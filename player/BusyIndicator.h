@@ -14,7 +14,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QTimer timer_;
-    int step_ = 0;
-    QColor color_{0xE0, 0xE0, 0xE0};
+    QTimer m_timer;
+    int m_step = 0;
+    QColor m_color{0xE0, 0xE0, 0xE0};
 };
