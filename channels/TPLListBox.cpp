@@ -3,9 +3,10 @@
 #include "channels/ChannelListModel.h"
 #include "channels/TPLListBoxItem.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QScroller>
-#include <QScrollerProperties>
 #include <QStyle>
 
 TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), m_model(new ChannelListModel(this))
@@ -72,13 +73,10 @@ void TPLListBox::onSelectedRowChanged(int row)
 void TPLListBox::SetMouseTracking(bool on)
 {
     m_mouseTracking = on;
-    if (on) {
+    m_choiceArmed = false;
+    if (on)
         QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
-        // A click must reach the list at once; a drag is recognised soon enough.
-        QScrollerProperties properties = QScroller::scroller(viewport())->scrollerProperties();
-        properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.02);
-        QScroller::scroller(viewport())->setScrollerProperties(properties);
-    } else
+    else
         QScroller::ungrabGesture(viewport());
 }
 
@@ -93,4 +91,50 @@ void TPLListBox::FreeItemStyles()
 {
     m_model->freeItemStyles();
     viewport()->update();
+}
+
+void TPLListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_mouseTracking || event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    // The scroller hands a press on only once it is sure of nothing; a drag
+    // may still begin after it, so the press must not choose yet.
+    m_pressAt = event->position().toPoint();
+    m_choiceArmed = true;
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TPLListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_mouseTracking) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    if (m_choiceArmed &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        m_choiceArmed = false;
+    event->accept();
+}
+
+void TPLListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_mouseTracking || event->button() != Qt::LeftButton) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const bool click = m_choiceArmed &&
+                       (event->position().toPoint() - m_pressAt).manhattanLength() <
+                           QApplication::startDragDistance() &&
+                       QScroller::scroller(viewport())->state() != QScroller::Dragging &&
+                       QScroller::scroller(viewport())->state() != QScroller::Scrolling;
+    m_choiceArmed = false;
+    event->accept();
+    if (!click)
+        return;
+    const QModelIndex index = indexAt(m_pressAt);
+    if (index.isValid())
+        SetItemIndex(index.row());
 }

@@ -41,6 +41,11 @@ public:
 signals:
     void Change();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void onSelectedRowChanged(int row);
 
@@ -48,4 +53,8 @@ private:
     int m_itemIndex = -1;
     bool m_mouseTracking = false;
     bool m_smallScrollBars = false;
+    // With touch-style scrolling a press only arms a choice; the release
+    // chooses, unless the pointer has travelled (a drag scrolls instead).
+    QPoint m_pressAt;
+    bool m_choiceArmed = false;
 };

@@ -56,6 +56,10 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     new KeyDownHook(this, [this](QKeyEvent* e) { FormKeyDown(e); });
 
+    // Spinning from creation on; each start shows it again until its picture.
+    m_pictureProbe.setInterval(50);
+    connect(&m_pictureProbe, &QTimer::timeout, this, [this] { checkForPicture(); });
+
     m_volumeProbe.setInterval(200);
     connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
 }
@@ -106,9 +110,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     PlayerStop();
     m_session.release();
 
-    // The library draws straight into this window; anything this program
-    // still painted there would show through the picture.
-    AniIndicator2->hide();
+    showBusy();
     switch (m_session.start(fileName, winId())) {
     case VlcSession::StartResult::Started:
         break;
@@ -151,8 +153,30 @@ void TFvlc::syncVolumeSlider()
         m_volumeProbe.stop();
 }
 
+void TFvlc::showBusy()
+{
+    // The library draws into a window of its own inside this one, which
+    // covers the indicator once the picture is there.
+    AniIndicator2->show();
+    AniIndicator2->raise();
+    m_pictureProbe.start();
+}
+
+void TFvlc::hideBusy()
+{
+    m_pictureProbe.stop();
+    AniIndicator2->hide();
+}
+
+void TFvlc::checkForPicture()
+{
+    if (!m_session.hasPlayer() || m_session.hasVideoOutput())
+        hideBusy();
+}
+
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
 {
+    hideBusy();
     fileName_.clear(); // a later choice of the same channel tries again
     status(QStringLiteral("Невозможно воспроизвести: ") + reason, address, 0);
 }
@@ -165,6 +189,7 @@ void TFvlc::PlayerStop()
 
 void TFvlc::PlayerDone()
 {
+    hideBusy();
     m_volumeProbe.stop();
     PlayerStop();
     m_session.release();

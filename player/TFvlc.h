@@ -74,6 +74,11 @@ private:
     void FormClose();
     void reportCannotPlay(const QString& address, const QString& reason);
     void syncVolumeSlider();
+    // The busy indicator turns from the start of a stream until its picture
+    // is there, or until the start has failed.
+    void showBusy();
+    void hideBusy();
+    void checkForPicture();
 
     VlcSession m_session;
     QPointer<QWidget> m_host;
@@ -81,6 +86,7 @@ private:
     // Some library builds report no volume until the audio output exists, a
     // moment after the start; the slider is synchronised then.
     QTimer m_volumeProbe;
+    QTimer m_pictureProbe;
     int m_volumeProbesLeft = 0;
     int m_sliderVolume = 0;
     int m_sliderAtStart = 0;

@@ -56,6 +56,11 @@ void VlcSession::release()
     vlcInstance = nullptr;
 }
 
+bool VlcSession::hasVideoOutput() const
+{
+    return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
+}
+
 int VlcSession::volume() const
 {
     return vlcMediaPlayer && VLCLibraryReady() ? libvlc_audio_get_volume(vlcMediaPlayer) : -1;

@@ -26,6 +26,8 @@ public:
     void release();
 
     bool hasPlayer() const { return vlcMediaPlayer != nullptr; }
+    // True once the player has a video output: the first picture is on its way.
+    bool hasVideoOutput() const;
     // The player's volume; -1 while it reports none.
     int volume() const;
     void setVolume(int volume);

@@ -37,6 +37,7 @@ void (*libvlc_audio_set_mute)(plibvlc_media_player_t, int32_t status) = nullptr;
 int32_t (*libvlc_audio_get_volume)(plibvlc_media_player_t) = nullptr;
 void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume) = nullptr;
 void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable) = nullptr;
+uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t) = nullptr;
 
 namespace {
 
@@ -91,6 +92,8 @@ const EntryPoint kEntryPoints[] = {
     // X11 draws through this one; without it there is no picture.
     {"libvlc_media_player_set_xwindow", slotOf(libvlc_media_player_set_xwindow)},
 #endif
+    // The busy indicator turns until the first picture; this tells when.
+    {"libvlc_media_player_has_vout", slotOf(libvlc_media_player_has_vout)},
 };
 
 // The slots hold typed function pointers; copying the bytes avoids reading or

@@ -36,6 +36,9 @@ extern int32_t (*libvlc_audio_get_volume)(plibvlc_media_player_t);
 extern void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume);
 // Bound after the sixteen on X11, where video is drawn into an X window.
 extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable);
+// Bound after those: the number of video outputs, which tells that the first
+// picture is on its way to the window.
+extern uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t);
 
 struct VlcLibraryLocation {
     QString folder;

@@ -6,6 +6,7 @@
 #include "support/AnswerServer.h"
 #include "support/DialogRecorder.h"
 #include "support/ProgramFixture.h"
+#include "support/StatusRecorder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -79,14 +80,21 @@ private slots:
         QCOMPARE(program.form.ui.pl->Count(), 1);
 
         server.answer(answer);
+        StatusRecorder statusLine;
         program.form.загр_плейлистClick();
         QCOMPARE(itemTexts(program.form.ui.pl), titles);
+        // What the status line says as the list loads; a bad answer never says "завершен".
+        QStringList said{"Соединение с сервером|...", "Парсинг|..."};
+        if (!error)
+            said << "Парсинг|завершен";
+        said << "Соединение с сервером|данные получены";
+        QCOMPARE(statusLine.texts, said);
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), titles.size());
         QCOMPARE(dialogs.messages, error ? QStringList{"Error loading: playlist"} : QStringList{});
         QVERIFY(dialogs.errors.isEmpty());
         QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
         QCOMPARE(program.form.ui.status2->text(), QStringLiteral("данные получены"));
-        QVERIFY(!program.form.ui.ProgressBar1->isVisible());
+        QVERIFY(program.form.ui.ProgressBar1->isHidden());
     }
 
     void valuesReachTheItems()

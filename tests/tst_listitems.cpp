@@ -5,6 +5,8 @@
 #include "channels/TPLListBoxItem.h"
 #include "support/ProgramFixture.h"
 
+#include <QScrollBar>
+#include <QScroller>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +120,40 @@ private slots:
         list.Clear();
         QCOMPARE(list.ItemIndex(), -1);
         QCOMPARE(changes.size(), 2);
+    }
+
+    void withTouchScrollingADragScrollsAndAClickChooses()
+    {
+        TPLListBox list;
+        list.resize(200, 3 * TPLListBox::itemHeight);
+        for (int i = 0; i < 20; ++i)
+            list.AddObject(std::make_unique<TPLListBoxItem>())->SetText(QString::number(i));
+        list.SetMouseTracking(true);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy changes(&list, &TPLListBox::Change);
+        QWidget* viewport = list.viewport();
+
+        // A press held a moment, then a drag upwards: the list scrolls and
+        // nothing is chosen, neither as the press lands nor as the drag begins.
+        const QPoint start(100, TPLListBox::itemHeight + 20);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QTest::qWait(40);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(viewport, start - QPoint(0, 12 * step), 10);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(0, 120), 10);
+        QTest::qWait(300);
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(list.ItemIndex(), -1);
+        QTRY_VERIFY(list.verticalScrollBar()->value() > 0);
+
+        // A click chooses the item under it as the button comes up.
+        QTRY_COMPARE(QScroller::scroller(viewport)->state(), QScroller::Inactive);
+        const QModelIndex target = list.indexAt(QPoint(100, 20));
+        QVERIFY(target.isValid());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, 20));
+        QCOMPARE(list.ItemIndex(), target.row());
+        QCOMPARE(changes.size(), 1);
     }
 
     void button2ClickAddsAnItemPerRecord()

@@ -4,6 +4,7 @@
 
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
+#include "player/BusyIndicator.h"
 #include "support/AnswerServer.h"
 #include "support/ProgramFixture.h"
 
@@ -27,6 +28,10 @@ struct FakeLibrary {
         return text.isEmpty() ? QStringList() : text.split('\n');
     }
     void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
+    void setVideoOutputs(unsigned n) const
+    {
+        reinterpret_cast<void (*)(unsigned)>(vlcLib->resolve("fakevlc_set_video_outputs"))(n);
+    }
     void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
     void fail(const char* name) const
     {
@@ -120,6 +125,30 @@ private slots:
         QCOMPARE(fake.alive("instance"), 1);
         QCOMPARE(fake.alive("player"), 1);
         QCOMPARE(fake.alive("media"), 0);
+    }
+
+    void theBusyIndicatorTurnsUntilThePicture()
+    {
+        QWidget* busy = program->fvlc.AniIndicator2;
+        program->fvlc.PlayerPlay(one, "");
+        QVERIFY(busy->isVisible());
+        QTest::qWait(200); // no picture yet: still turning
+        QVERIFY(busy->isVisible());
+        fake.setVideoOutputs(1);
+        QTRY_VERIFY(!busy->isVisible());
+
+        // Each new stream shows it again until its own picture.
+        fake.setVideoOutputs(0);
+        program->fvlc.PlayerPlay(two, "");
+        QVERIFY(busy->isVisible());
+        fake.setVideoOutputs(1);
+        QTRY_VERIFY(!busy->isVisible());
+
+        // A start that fails does not leave it turning.
+        fake.setVideoOutputs(0);
+        fake.fail("libvlc_media_player_new_from_media");
+        program->fvlc.PlayerPlay(one, "");
+        QVERIFY(!busy->isVisible());
     }
 
     void thePlayingAddressIsNotRestarted()

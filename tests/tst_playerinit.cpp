@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPropertyAnimation>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,26 @@ class TestPlayerInit : public QObject {
     Q_OBJECT
 private slots:
     void cleanupTestCase() { QDir(unitsFolder()).removeRecursively(); }
+
+    void theDockedPlayerLeavesAFrameOfTwoPixels()
+    {
+        fillUnits(noLibrary);
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        program.setLibraryFolder(FAKEVLC_FULL_DIR);
+        // The list already open, so that the video area does not change
+        // size after the start-up docks the player.
+        program.form.ui.FloatAnimation1->stop();
+        program.form.setPlWidth(TForm1::plOpenWidth);
+        program.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&program.form));
+        QTRY_VERIFY(program.form.initialised());
+        QTest::qWait(100);
+        const QRect video = program.form.ui.PanelTV->geometry();
+        QCOMPARE(video, QRect(0, 0, 378, 375));
+        QCOMPARE(program.fvlc.parentWidget(), program.form.clientArea());
+        QCOMPARE(program.fvlc.geometry(), video.adjusted(2, 2, -2, -2));
+        program.fvlc.PlayerDone();
+    }
 
     void retryFromTheUnitsFolder_data()
     {

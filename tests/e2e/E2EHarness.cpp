@@ -549,6 +549,16 @@ bool E2EHarness::clickHere()
     return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool E2EHarness::pressHere()
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool E2EHarness::releaseHere()
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 bool E2EHarness::key(const QString& keysym, quint64 window)
 {
     // Keys go to the focused window, as typed keys do; a window given is

@@ -95,6 +95,9 @@ public:
     // Presses and releases the left button where the pointer is.
     bool clickHere();
     bool moveMouse(QPoint screenPos);
+    // Holds the left button down where the pointer is, and lets it go.
+    bool pressHere();
+    bool releaseHere();
     bool key(const QString& keysym, quint64 window = 0);
     // Rests the pointer at the list's right edge so that the list stays open.
     bool keepListOpen();

@@ -30,4 +30,5 @@ function(quorvane_e2e_test name)
 endfunction()
 
 quorvane_e2e_test(tst_e2e_channellist TIMEOUT 180)
+quorvane_e2e_test(tst_e2e_listinput TIMEOUT 120)
 quorvane_e2e_test(tst_e2e_playback TIMEOUT 240 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)

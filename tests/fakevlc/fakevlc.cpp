@@ -37,6 +37,7 @@ size_t logLength;
 size_t logCapacity;
 
 int volume = 100;
+unsigned videoOutputs = 0;
 
 constexpr int kMaxFailing = 8;
 char failing[kMaxFailing][64];
@@ -193,11 +194,18 @@ FAKEVLC_API void fakevlc_reset(void)
     std::memset(created, 0, sizeof created);
     std::memset(failing, 0, sizeof failing);
     volume = 100;
+    videoOutputs = 0;
 }
 
 FAKEVLC_API void fakevlc_set_volume(int value)
 {
     volume = value;
+}
+
+// What libvlc_media_player_has_vout reports for a playing player from now on.
+FAKEVLC_API void fakevlc_set_video_outputs(unsigned count)
+{
+    videoOutputs = count;
 }
 
 FAKEVLC_API void fakevlc_fail(const char* name)
@@ -372,5 +380,15 @@ FAKEVLC_API int32_t libvlc_audio_set_volume(void* player, int32_t value)
 FAKEVLC_API void libvlc_media_player_set_xwindow(void* player, uint32_t drawable)
 {
     record("libvlc_media_player_set_xwindow %s %u", label(player).text, drawable);
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_has_vout
+// Polled while a start waits for its picture: not logged, so that the polls
+// do not interleave with the calls whose order tests check.
+FAKEVLC_API uint32_t libvlc_media_player_has_vout(void* player)
+{
+    const Object* object = objectOfKind(player, Player);
+    return object && object->playing ? videoOutputs : 0;
 }
 #endif

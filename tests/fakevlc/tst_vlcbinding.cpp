@@ -125,6 +125,7 @@ int boundCount()
         libvlc_audio_get_volume != nullptr,
         libvlc_audio_set_volume != nullptr,
         libvlc_media_player_set_xwindow != nullptr,
+        libvlc_media_player_has_vout != nullptr,
     };
     return static_cast<int>(std::count(std::begin(bound), std::end(bound), true));
 }
@@ -323,7 +324,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QVERIFY(VLCLibraryReady());
-    QCOMPARE(boundCount(), 17);
+    QCOMPARE(boundCount(), 18);
     QCOMPARE(vlcLib->fileName(), kFullDir + u'/' + kLibvlc);
     QCOMPARE(installDirSetting(), kFullDir);
 
@@ -480,7 +481,7 @@ void TestVlcBinding::secondAttemptLoadsFromUnitsFolder()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), unitsFolder() + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 17);
+    QCOMPARE(boundCount(), 18);
 }
 
 void TestVlcBinding::installedLibraryBindsEveryEntryPoint()
@@ -493,7 +494,7 @@ void TestVlcBinding::installedLibraryBindsEveryEntryPoint()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), installed + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 17);
+    QCOMPARE(boundCount(), 18);
 }
 
 void TestVlcBinding::unwritableSettingsThrow_data()
