@@ -208,6 +208,26 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
         QVERIFY2(seen.longestStillMs <= stillLimitMs && seen.lowestShare >= shownShare, c.restarted);
         QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == c.channel.name; }, 5000));
     }
+
+    // A click on the playing picture, then the Alt key: the menu bar comes in
+    // above the window's contents and pushes the list's icons down; Alt again
+    // takes it away.
+    auto iconsInPlace = [&] {
+        const QImage shot = harness.screenshot();
+        // The middle of the first row's icon, which the menu bar's height moves it off.
+        const QRect row = harness.listItemRect(0);
+        const QRect iconMiddle(row.left() + 3 + 25 + 14 - 5, row.center().y() - 5, 10, 10);
+        return E2EHarness::colourCount(shot, iconMiddle, first.colour, 40) >= 60;
+    };
+    QVERIFY2(showList(), "the channel list did not come back over the playing channel");
+    QVERIFY(harness.click(harness.videoRect().center()));
+    QVERIFY(harness.keepListOpen());
+    QVERIFY(E2EHarness::waitUntil(iconsInPlace, 5000, 50));
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QVERIFY2(E2EHarness::waitUntil([&] { return !iconsInPlace(); }, 5000, 50),
+             "Alt after a click on the docked player did not show the menu bar");
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QVERIFY2(E2EHarness::waitUntil(iconsInPlace, 5000, 50), "the second Alt did not take the menu bar away");
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
 }
 
