@@ -8,6 +8,7 @@
 #include "common/KeyCodes.h"
 #include "common/KeyDownHook.h"
 #include "player/TFvlc.h"
+#include "player/vlc.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -164,16 +165,19 @@ void TForm1::init()
 
 void TForm1::initPlayer()
 {
-    // A failure to write the library's location must not cost the channel
-    // list: it is reported and the start-up goes on.
-    dialogs::reportErrors([] {
+    // A failure to write the library's location (an ordinary user cannot
+    // write the system-wide setting) must not cost the channel list: it is
+    // reported and the start-up goes on. Any other error ends it.
+    try {
         if (Fvlc->PlayerInit())
             return;
         // The failed attempt has pointed the library's location at the
         // program's own "units" folder; one more try from there.
         const bool second = Fvlc->PlayerInit();
         dialogs::ShowMessage(second ? QStringLiteral("It\"s all ok") : QStringLiteral("Не регаецца :\\"));
-    });
+    } catch (const VlcSettingsError& error) {
+        dialogs::reportError(error);
+    }
 }
 
 void TForm1::dockPlayerWindow()

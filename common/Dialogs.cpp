@@ -68,8 +68,13 @@ void reportErrors(const std::function<void()>& body)
     try {
         body();
     } catch (const std::exception& e) {
-        current->reportError(QString::fromUtf8(e.what()));
+        reportError(e);
     }
+}
+
+void reportError(const std::exception& error)
+{
+    current->reportError(QString::fromUtf8(error.what()));
 }
 
 } // namespace dialogs

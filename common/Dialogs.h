@@ -47,5 +47,7 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
 // Runs a handler body and reports what it throws instead of letting an
 // exception unwind through the event loop.
 void reportErrors(const std::function<void()>& body);
+// Shows the report of an error no handler caught.
+void reportError(const std::exception& error);
 
 } // namespace dialogs

@@ -269,6 +269,6 @@ void VLCinstSteps()
     if (settings->status() == QSettings::NoError)
         return;
     if (keyExisted)
-        throw std::runtime_error("Failed to set data for 'InstallDir'");
-    throw std::runtime_error("Failed to create key Software\\VideoLAN\\VLC");
+        throw VlcSettingsError("Failed to set data for 'InstallDir'");
+    throw VlcSettingsError("Failed to create key Software\\VideoLAN\\VLC");
 }

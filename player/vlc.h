@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <stdexcept>
 
 class QLibrary;
 
@@ -16,6 +17,12 @@ using plibvlc_media_player_t = void*;
 // The module handle of the loaded library; nullptr while none is loaded.
 using VlcModule = QLibrary*;
 extern VlcModule vlcLib;
+
+// The library's location could not be written to the settings.
+class VlcSettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The sixteen entry points, in the order in which they are bound.
 extern plibvlc_instance_t (*libvlc_new)(int argc, const char* const* argv);
@@ -76,5 +83,5 @@ struct VlcBindResult {
 VlcBindResult bindVlcLibrary(const QString& folder);
 
 // Names the "units" folder beside the executable as the library's folder.
-// Throws std::runtime_error when the setting cannot be written.
+// Throws VlcSettingsError when the setting cannot be written.
 void VLCinstSteps();

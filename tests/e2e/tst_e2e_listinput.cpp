@@ -50,7 +50,8 @@ void TestE2EListInput::aDragScrollsAndAClickChooses()
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
     QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
     QVERIFY(harness.keepListOpen());
-    QVERIFY2(E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000, 100),
+    QVERIFY2(E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000,
+                                   100),
              "the list did not show the first channel");
 
     // Press on the second row, rest a moment as a hand does, drag upwards.
