@@ -40,6 +40,11 @@ void QuorvaneApplication::wire()
                    [player](int value) { player->TrackBar1Change(value); });
     player->setHostWindow(form);
 
+    // main window → player: docking
+    QObject::connect(form, &TForm1::dockPlayer, player, &TFvlc::dock);
+    QObject::connect(form, &TForm1::undockPlayer, player, &TFvlc::undock);
+    QObject::connect(form, &TForm1::placePlayer, player, &TFvlc::setOuterBounds);
+
     // player → main window
     QObject::connect(player, &TFvlc::volumeLearned, form->ui.TrackBar1, &QSlider::setValue);
 

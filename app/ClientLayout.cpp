@@ -16,9 +16,3 @@ ClientLayout layoutClientArea(QSize client, double plWidth, double controlHeight
     layout.panelTV = QRect(0, 0, w - listW, above);
     return layout;
 }
-
-QRect dockedPlayerRect(const QRectF& panelTV)
-{
-    return QRect(roundHalfEven(panelTV.x() + 2), roundHalfEven(panelTV.y() + 2),
-                 roundHalfEven(panelTV.width() - 4), roundHalfEven(panelTV.height() - 4));
-}

@@ -16,6 +16,3 @@ struct ClientLayout {
 // The control panel takes the bottom edge over the whole width, the list the
 // right edge above it, and the video area the rest from the top-left corner.
 ClientLayout layoutClientArea(QSize client, double plWidth, double controlHeight);
-
-// The docked player window covers the video area less a 2-pixel frame.
-QRect dockedPlayerRect(const QRectF& panelTV);

@@ -84,6 +84,9 @@ void TForm1::connectMenus()
     connectEntry(ui.прокси, this, [this] { проксиClick(); });
     connectEntry(ui.выход, this, [this] { выходClick(); });
     connectEntry(ui.сенсор, this, [this] { сенсорClick(); });
+    connectEntry(ui.окно, this, [this] { окноClick(); });
+    connectEntry(ui.отвязать, this, [this] { отвязатьClick(); });
+    connectEntry(ui.закрепить, this, [this] { закрепитьClick(); });
 }
 
 void TForm1::setPlWidth(qreal width)
@@ -138,13 +141,6 @@ void TForm1::showEvent(QShowEvent* event)
         activateWindow();
 }
 
-void TForm1::PanelTVResize()
-{
-    // The player follows the video area as the list and the panel slide.
-    if (ui.закрепить->isChecked() && initFlg && Fvlc)
-        Fvlc->setGeometry(0, 0, ui.PanelTV->width(), ui.PanelTV->height());
-}
-
 void TForm1::FormActivate()
 {
     init();
@@ -178,13 +174,6 @@ void TForm1::initPlayer()
     } catch (const VlcSettingsError& error) {
         dialogs::reportError(error);
     }
-}
-
-void TForm1::dockPlayerWindow()
-{
-    Fvlc->setParent(ui.client);
-    Fvlc->setGeometry(dockedPlayerRect(QRectF(ui.PanelTV->geometry())));
-    Fvlc->raise();
 }
 
 void TForm1::FormKeyDown(QKeyEvent* event)

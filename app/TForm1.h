@@ -7,6 +7,7 @@
 #include "app/TForm1Ui.h"
 #include "channels/ChannelListExchange.h"
 #include "channels/ClientDataSet.h"
+#include "player/Docking.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -41,6 +42,11 @@ public:
     void загр_плейлистClick();
     void проксиClick();
     void plChange();
+    // Docking of the player window (PlayerDocking.cpp).
+    void set_окно();
+    void окноClick();
+    void отвязатьClick();
+    void закрепитьClick();
     void PanelTVResize();
     // Adds a list item for the channel table's current record.
     void pl_set();
@@ -63,6 +69,12 @@ public:
 signals:
     // Every key pressed in this window, as its Windows key code.
     void keyDown(quint16 key);
+    // The player window is to lie in host at bounds (host's coordinates).
+    void dockPlayer(QWidget* host, const QRect& bounds, BorderStyle style);
+    // The player window is to be a window of its own.
+    void undockPlayer();
+    // The player window is to take these bounds, wherever it is.
+    void placePlayer(const QRect& bounds);
 
 protected:
     bool event(QEvent* event) override;

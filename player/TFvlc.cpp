@@ -6,6 +6,7 @@
 #include "common/KeyDownHook.h"
 #include "common/Status.h"
 #include "player/BusyIndicator.h"
+#include "player/FullScreen.h"
 #include "player/PinGate.h"
 #include "player/VlcDiscovery.h"
 
@@ -241,23 +242,19 @@ bool TFvlc::eventFilter(QObject* watched, QEvent* event)
 
 void TFvlc::MenuItem3Click()
 {
-    if (!m_host)
-        return;
-    if (m_host->isMaximized())
-        m_host->showNormal();
-    else
-        m_host->showMaximized();
+    if (m_host)
+        toggleMaximised(*m_host);
 }
 
 void TFvlc::fullscreenClick()
 {
     if (!m_host)
         return;
-    if (m_host->isMaximized() || m_host->isFullScreen())
-        m_host->showNormal();
-    else
-        m_host->showFullScreen();
+    toggleFullScreen(*m_host);
     QCoreApplication::processEvents();
+    // Nothing more: Qt keeps the main window's native window across the
+    // change of border, so the docked player stays docked and playing, and
+    // the channel list already holds one item per channel.
 }
 
 void TFvlc::MenuItem1Click()

@@ -2,6 +2,7 @@
 // The player window: a borderless window docked over the main window's video
 // area, into which the media library draws the chosen channel.
 
+#include "player/Docking.h"
 #include "player/VlcSession.h"
 
 #include <QByteArray>
@@ -50,6 +51,12 @@ public:
     void MenuItem3Click();
     void fullscreenClick();
 
+    // Docking, taken from the main window: bounds in host's coordinates.
+    void dock(QWidget* host, const QRect& bounds, BorderStyle style) { m_dock.dock(host, bounds, style); }
+    void undock() { m_dock.undock(); }
+    void setOuterBounds(const QRect& bounds) { m_dock.setOuterBounds(bounds); }
+    const PlayerDock& docking() const { return m_dock; }
+
     const VlcSession& session() const { return m_session; }
 
     QFrame* Panel1 = nullptr;
@@ -81,6 +88,7 @@ private:
     void checkForPicture();
 
     VlcSession m_session;
+    PlayerDock m_dock{*this};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;
     // Some library builds report no volume until the audio output exists, a

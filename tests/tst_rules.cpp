@@ -4,6 +4,8 @@
 #include "app/ClientLayout.h"
 #include "channels/PlaylistAnswer.h"
 #include "channels/mySys.h"
+#include "player/Docking.h"
+#include "player/PlayerFrame.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -135,6 +137,109 @@ private slots:
         QCOMPARE(dockedPlayerRect(QRectF(0, 0, 378, 375)), QRect(2, 2, 374, 371));
         // 0.5 + 2 = 2.5 -> 2; 1.5 + 2 = 3.5 -> 4; 100.5 - 4 = 96.5 -> 96; 101.5 - 4 = 97.5 -> 98
         QCOMPARE(dockedPlayerRect(QRectF(0.5, 1.5, 100.5, 101.5)), QRect(2, 4, 96, 98));
+    }
+
+    // Docked and following the video area, from its fractional position and
+    // size; each value rounded, halves to even.
+    void playerPlacement_data()
+    {
+        QTest::addColumn<QRectF>("panelTV");
+        QTest::addColumn<QRect>("docked");
+        QTest::addColumn<QRect>("following");
+        QTest::newRow("designed area")
+            << QRectF(0, 0, 378, 375) << QRect(2, 2, 374, 371) << QRect(0, 0, 378, 375);
+        QTest::newRow("list closed") << QRectF(0, 0, 577, 425) << QRect(2, 2, 573, 421)
+                                     << QRect(0, 0, 577, 425);
+        // 2.5 -> 2, 3.5 -> 4, 4.5 -> 4, 5.5 -> 6
+        QTest::newRow("halves") << QRectF(0.5, 1.5, 8.5, 9.5) << QRect(2, 4, 4, 6) << QRect(0, 0, 8, 10);
+        QTest::newRow("halves upward")
+            << QRectF(1.5, 2.5, 10.5, 11.5) << QRect(4, 4, 6, 8) << QRect(0, 0, 10, 12);
+        QTest::newRow("below and above halves")
+            << QRectF(0.49, 0.51, 100.49, 100.51) << QRect(2, 3, 96, 97) << QRect(0, 0, 100, 101);
+        QTest::newRow("an area away from the corner")
+            << QRectF(10, 20, 300, 200) << QRect(12, 22, 296, 196) << QRect(0, 0, 300, 200);
+    }
+    void playerPlacement()
+    {
+        QFETCH(QRectF, panelTV);
+        QFETCH(QRect, docked);
+        QFETCH(QRect, following);
+        QCOMPARE(dockedPlayerRect(panelTV), docked);
+        QCOMPARE(followingPlayerRect(panelTV), following);
+    }
+
+    // The docked frame moves and resizes only inside its parent, and never
+    // below its minimum size.
+    void frameDrag_data()
+    {
+        QTest::addColumn<QRect>("start");
+        QTest::addColumn<int>("edges");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<QRect>("result");
+        const int none = 0;
+        const int left = Qt::LeftEdge;
+        const int right = Qt::RightEdge;
+        const int top = Qt::TopEdge;
+        const int bottom = Qt::BottomEdge;
+        // Parent 0,0 400x300; minimum 120x80.
+        QTest::newRow("move") << QRect(50, 50, 200, 100) << none << QPoint(30, -20)
+                              << QRect(80, 30, 200, 100);
+        QTest::newRow("move past the left and top")
+            << QRect(50, 50, 200, 100) << none << QPoint(-80, -90) << QRect(0, 0, 200, 100);
+        QTest::newRow("move past the right and bottom")
+            << QRect(50, 50, 200, 100) << none << QPoint(500, 500) << QRect(200, 200, 200, 100);
+        QTest::newRow("move a frame larger than the parent")
+            << QRect(0, 0, 500, 400) << none << QPoint(30, 30) << QRect(0, 0, 500, 400);
+        QTest::newRow("right edge") << QRect(50, 50, 200, 100) << right << QPoint(40, 99)
+                                    << QRect(50, 50, 240, 100);
+        QTest::newRow("right edge stops at the parent")
+            << QRect(50, 50, 200, 100) << right << QPoint(400, 0) << QRect(50, 50, 350, 100);
+        QTest::newRow("left edge keeps the minimum")
+            << QRect(50, 50, 200, 100) << left << QPoint(150, 0) << QRect(130, 50, 120, 100);
+        QTest::newRow("left edge stops at the parent")
+            << QRect(50, 50, 200, 100) << left << QPoint(-90, 0) << QRect(0, 50, 250, 100);
+        QTest::newRow("top-left corner")
+            << QRect(50, 50, 200, 100) << (top | left) << QPoint(-10, -20) << QRect(40, 30, 210, 120);
+        QTest::newRow("bottom edge keeps the minimum")
+            << QRect(50, 50, 200, 100) << bottom << QPoint(0, -60) << QRect(50, 50, 200, 80);
+        QTest::newRow("bottom-right corner stops at the parent")
+            << QRect(50, 50, 200, 100) << (bottom | right) << QPoint(300, 300) << QRect(50, 50, 350, 250);
+    }
+    void frameDrag()
+    {
+        QFETCH(QRect, start);
+        QFETCH(int, edges);
+        QFETCH(QPoint, delta);
+        QFETCH(QRect, result);
+        QCOMPARE(PlayerFrame::draggedGeometry(start, Qt::Edges(edges), delta, QRect(0, 0, 400, 300),
+                                              QSize(120, 80)),
+                 result);
+    }
+
+    // What a press on the frame takes: edges and corners of the borders;
+    // nothing in the caption bar, which moves the frame.
+    void frameEdges_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("edges");
+        // A frame of 200x100: borders 4 wide, corner grips 14 long.
+        QTest::newRow("caption") << QPoint(100, 10) << 0;
+        QTest::newRow("left border") << QPoint(1, 50) << int(Qt::LeftEdge);
+        QTest::newRow("right border") << QPoint(198, 50) << int(Qt::RightEdge);
+        QTest::newRow("top border") << QPoint(100, 0) << int(Qt::TopEdge);
+        QTest::newRow("bottom border") << QPoint(100, 97) << int(Qt::BottomEdge);
+        QTest::newRow("top-left corner") << QPoint(2, 2) << int(Qt::TopEdge | Qt::LeftEdge);
+        QTest::newRow("top border near the right corner")
+            << QPoint(190, 1) << int(Qt::TopEdge | Qt::RightEdge);
+        QTest::newRow("left border near the bottom corner")
+            << QPoint(0, 90) << int(Qt::LeftEdge | Qt::BottomEdge);
+        QTest::newRow("just inside the borders") << QPoint(4, 50) << 0;
+    }
+    void frameEdges()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(int, edges);
+        QCOMPARE(int(PlayerFrame::edgesAt(point, QSize(200, 100))), edges);
     }
 };
 

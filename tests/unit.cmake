@@ -1,7 +1,7 @@
 # Unit and widget tests of the program's own code.
 quorvane_test(tst_channeltable SOURCES tst_channeltable.cpp LINK quorvane_channels)
 quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLayout.cpp
-              LINK quorvane_channels)
+              LINK quorvane_channels quorvane_player)
 quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
@@ -10,6 +10,7 @@ quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
 endif()
