@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/AutoHide.h"
 #include "app/ClientLayout.h"
 #include "channels/SampleChannels.h"
 #include "channels/TPLListBox.h"
@@ -61,6 +62,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connectMenus();
     connectHandler(ui.pl, &TPLListBox::Change, this, [this] { plChange(); });
     connectHandler(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectHandler(ui.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    new ListHold(ui.pl);
     resize(designedClientWidth, designedClientHeight);
 
     loadSampleChannels(ClientDataSet1);
@@ -143,6 +146,22 @@ void TForm1::PanelTVResize()
     // The player follows the video area as the list and the panel slide.
     if (ui.закрепить->isChecked() && initFlg && Fvlc)
         Fvlc->setGeometry(0, 0, ui.PanelTV->width(), ui.PanelTV->height());
+}
+
+void TForm1::Timer1Timer()
+{
+    pl_desctop(75, 30);
+    pl_control(75, 50);
+}
+
+void TForm1::plMouseDown()
+{
+    pl_desctop_ = -1;
+}
+
+void TForm1::plMouseUp()
+{
+    pl_desctop_ = 0;
 }
 
 void TForm1::FormActivate()

@@ -42,6 +42,11 @@ public:
     void проксиClick();
     void plChange();
     void PanelTVResize();
+    // The auto-hide of the list and the control panel, every 100 ms.
+    void Timer1Timer();
+    // A button pressed in the list holds it open until it is released.
+    void plMouseDown();
+    void plMouseUp();
     // Adds a list item for the channel table's current record.
     void pl_set();
     // Adds a list item for every record of the channel table.

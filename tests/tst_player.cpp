@@ -70,6 +70,7 @@ private slots:
             {"no":4,"id":4,"icon":"","name":"Adult","host":"239.0.0.4","port":1234,"pincode":"1"}]]})");
         program = std::make_unique<ProgramFixture>(server->url());
         program->setLibraryFolder(FAKEVLC_FULL_DIR);
+        program->stopAutoHide();
         program->form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program->form));
         QTRY_COMPARE(program->form.ui.pl->Count(), 4);

@@ -2,6 +2,8 @@
 quorvane_test(tst_channeltable SOURCES tst_channeltable.cpp LINK quorvane_channels)
 quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLayout.cpp
               LINK quorvane_channels)
+quorvane_test(tst_autohide SOURCES tst_autohide.cpp ${PROJECT_SOURCE_DIR}/app/SlideRules.cpp LINK Qt6::Core)
+target_include_directories(tst_autohide PRIVATE ${PROJECT_SOURCE_DIR})
 quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
