@@ -10,12 +10,17 @@ add_test(NAME install_desktop_files
     ${QUORVANE_PACKAGING_DIR}/net.quorvane.Quorvane.metainfo.xml)
 set_tests_properties(install_desktop_files PROPERTIES LABELS install TIMEOUT 60)
 
-# Both install from the build folder, which records what it installed there.
-add_test(NAME install_installed_program
-  COMMAND ${QUORVANE_INSTALL_TEST_DIR}/installed-program.sh
-    ${CMAKE_BINARY_DIR} $<TARGET_FILE:quorvane-demo-service> ${CMAKE_CURRENT_BINARY_DIR}/install-artifacts)
-set_tests_properties(install_installed_program PROPERTIES
-  LABELS "install;e2e" TIMEOUT 180 RESOURCE_LOCK "quorvane_e2e;quorvane_install")
+# The installed program in an X11 session and in a Wayland one (through
+# XWayland). They and the package test install from the build folder, which
+# records what it installed there, so they take turns.
+foreach(session x11 wayland)
+  add_test(NAME install_installed_program_${session}
+    COMMAND ${QUORVANE_INSTALL_TEST_DIR}/installed-program.sh
+      ${CMAKE_BINARY_DIR} $<TARGET_FILE:quorvane-demo-service> ${CMAKE_CURRENT_BINARY_DIR}/install-artifacts
+      ${session})
+  set_tests_properties(install_installed_program_${session} PROPERTIES
+    LABELS "install;e2e" TIMEOUT 180 RESOURCE_LOCK "quorvane_e2e;quorvane_install")
+endforeach()
 
 add_test(NAME install_package COMMAND ${QUORVANE_INSTALL_TEST_DIR}/package.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_package PROPERTIES LABELS install TIMEOUT 300 RESOURCE_LOCK quorvane_install)

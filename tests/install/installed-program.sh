@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and starts the installed program
-# as a desktop does, through the Exec line of its desktop entry, on a virtual
-# display with a window manager, against the demo service. Passes when the
-# files are where desktops look for them, the demo pieces stayed out, and the
-# program's window comes up with the service's channels in its list.
+# as a desktop does, through the Exec line of its desktop entry, against the
+# demo service, in a virtual desktop session: X11 (Xvfb with openbox), or
+# Wayland (headless weston), where the program runs through XWayland. Passes
+# when the files are where desktops look for them, the demo pieces stayed
+# out, and the program's window comes up with the service's channels in its
+# list.
 #
-#   installed-program.sh BUILD_DIR DEMO_SERVICE ARTIFACT_DIR
+#   installed-program.sh BUILD_DIR DEMO_SERVICE ARTIFACT_DIR [x11|wayland]
 #
-# The last screenshot is kept in ARTIFACT_DIR/installed-program.png; on a
-# failure the logs are kept beside it.
+# The last screenshot is kept in ARTIFACT_DIR/installed-program-SESSION.png;
+# on a failure the logs are kept beside it.
 set -euo pipefail
-if [[ $# -ne 3 ]]; then
-  sed -n '8p' "$0" >&2
+if [[ $# -lt 3 || $# -gt 4 || ! ${4:-x11} =~ ^(x11|wayland)$ ]]; then
+  sed -n '9p' "$0" >&2
   exit 2
 fi
-build=$1 demo_service=$2 artifacts=$3
+build=$1 demo_service=$2 artifacts=$3 session=${4:-x11}
 app_id=net.quorvane.Quorvane
 sizes=(16 22 24 32 48 64 128 256 512)
 # Each channel's icon is a solid colour, far from the list's own colours, so
@@ -27,7 +29,7 @@ run=$work/run
 logs=$work/logs
 mkdir -p "$run/units/ico" "$logs" "$work/runtime" "$artifacts"
 chmod 700 "$work/runtime"
-shot=$artifacts/installed-program.png
+shot=$artifacts/installed-program-$session.png
 
 pids=()
 # shellcheck disable=SC2317  # called by the EXIT trap
@@ -45,9 +47,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   if [[ -n ${DISPLAY:-} ]]; then
-    import -window root "$shot" 2>/dev/null && echo "screenshot kept in $shot" >&2
+    screenshot 2>/dev/null && echo "screenshot kept in $shot" >&2
   fi
-  cp "$logs"/*.log "$artifacts/" 2>/dev/null && echo "logs kept in $artifacts" >&2
+  mkdir -p "$artifacts/logs-$session"
+  cp "$logs"/*.log "$artifacts/logs-$session/" 2>/dev/null && echo "logs kept in $artifacts/logs-$session" >&2
   exit 1
 }
 
@@ -109,20 +112,45 @@ done
   echo "]"
 } >"$work/channels.json"
 
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
 export -n DISPLAY
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$logs/xvfb.log" &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=:$(head -1 "$work/display")
-export DISPLAY
 export XDG_RUNTIME_DIR=$work/runtime NO_AT_BRIDGE=1
 
-# Openbox runs its start-up command once it manages windows.
-openbox --sm-disable --startup "touch '$work/openbox-ready'" >"$logs/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 100 test -e "$work/openbox-ready" || fail "openbox did not start"
+# The whole screen into $shot.
+screenshot() {
+  if [[ $session == wayland ]]; then
+    # Weston's own screenshot: the X server under XWayland has no root
+    # window picture of its own.
+    rm -f "$work"/shots/*.png
+    (cd "$work/shots" && timeout 10 weston-screenshooter) >/dev/null 2>&1 &&
+      mv "$work"/shots/wayland-screenshot-*.png "$shot"
+  else
+    import -window root "$shot"
+  fi
+}
+
+if [[ $session == wayland ]]; then
+  mkdir -p "$work/shots"
+  # Software rendering, so that screenshots work; --debug lets clients take them.
+  weston --no-config --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+    --xwayland --debug --idle-time=0 --socket=wayland-quorvane --log="$logs/weston.log" \
+    >"$logs/weston-output.log" 2>&1 &
+  pids+=($!)
+  wait_for 100 grep -q "xserver listening on display :" "$logs/weston.log" || fail "weston did not start"
+  DISPLAY=$(grep -o 'xserver listening on display :[0-9]*' "$logs/weston.log" | grep -o ':[0-9]*$')
+  export DISPLAY WAYLAND_DISPLAY=wayland-quorvane XDG_SESSION_TYPE=wayland
+else
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$logs/xvfb.log" &
+  pids+=($!)
+  wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+  DISPLAY=:$(head -1 "$work/display")
+  export DISPLAY
+  # Openbox runs its start-up command once it manages windows.
+  openbox --sm-disable --startup "touch '$work/openbox-ready'" >"$logs/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for 100 test -e "$work/openbox-ready" || fail "openbox did not start"
+fi
 
 "$demo_service" --port 0 --channels "$work/channels.json" 2>"$logs/service.log" &
 pids+=($!)
@@ -162,10 +190,12 @@ geometry=$(xwininfo -id "$window")
 field() { awk -v name="$1:" '$0 ~ name {print $NF; exit}' <<<"$geometry"; }
 x=$(field "Absolute upper-left X") y=$(field "Absolute upper-left Y")
 width=$(field "Width") height=$(field "Height")
-# The list is the 200 px at the client area's right edge, 64 px a row; the
-# pointer rests at its edge so that it stays open.
+# The list is the 200 px at the client area's right edge, 64 px a row.
 list_left=$((x + width - 200))
-xdotool mousemove "$((x + width - 30))" "$((y + height / 2))"
+# The pointer rests at the list's edge so that it stays open. Not under
+# weston: its headless output has no pointer, and Xwayland falls over when
+# one is faked; the list is open at start anyway.
+[[ $session == wayland ]] || xdotool mousemove "$((x + width - 30))" "$((y + height / 2))"
 
 # Pixels of a colour in a 32 x 32 square around a row's icon.
 icon_pixels() {
@@ -175,7 +205,7 @@ icon_pixels() {
     -fill black +opaque "#$colour" -fill white -opaque "#$colour" -format '%[fx:round(mean*w*h)]' info:
 }
 rows_shown() {
-  import -window root "$shot" || return 1
+  screenshot || return 1
   local i
   for i in "${!channel_colours[@]}"; do
     # Most of a 26 x 26 icon.
@@ -184,4 +214,4 @@ rows_shown() {
 }
 wait_for 150 rows_shown || fail "the list does not show the service's channels with their icons"
 kill -0 "$program" 2>/dev/null || fail "the program ended: $(cat "$logs/quorvane.log")"
-echo "installed program: window $window on $DISPLAY shows ${#channel_colours[@]} channels; screenshot in $shot"
+echo "installed program, $session session: window $window on $DISPLAY shows ${#channel_colours[@]} channels; screenshot in $shot"
