@@ -70,7 +70,7 @@ wait_for() {
 cmake --install "$build" --prefix "$prefix" >"$logs/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$logs/install.log")"
 
-expected=(bin/quorvane share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
+expected=(bin/quorvane "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   share/icons/hicolor/scalable/apps/quorvane.svg)
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/quorvane.png")

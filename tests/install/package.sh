@@ -42,7 +42,7 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-names=" $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | tr '\n' ' ') "
+names=" $(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | tr '\n' ' ') "
 for name in "${required[@]}"; do
   [[ $names == *" $name "* ]] || fail "Depends lacks $name"
 done
@@ -52,7 +52,7 @@ printf 'Source: quorvane\n\nPackage: quorvane\nArchitecture: any\n' >"$work/cont
 dpkg-checkbuilddeps -d "$depends" "$work/control" || fail "Depends not met on this machine"
 
 # The files, exactly: a demo piece or a stray file in the package shows here.
-expected=(usr/bin/quorvane usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml
+expected=(usr/bin/quorvane "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
   usr/share/icons/hicolor/scalable/apps/quorvane.svg)
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
