@@ -54,15 +54,14 @@ fail() {
   exit 1
 }
 
-# Polls a command for up to $1 tenths of a second.
+# Polls a command every tenth of a second for about $1 tenths of a second.
 wait_for() {
-  local tenths=$1
+  local deadline=$((SECONDS + ($1 + 9) / 10))
   shift
-  for ((t = 0; t < tenths; t++)); do
-    "$@" && return 0
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # --- The installed files -------------------------------------------------
@@ -163,9 +162,10 @@ read -r -a command <<<"$(sed -n 's/^Exec=//p' "$desktop" | sed 's/%[a-zA-Z]//g')
 (cd "$run" && PATH="$prefix/bin:$PATH" exec "${command[@]}") >"$logs/quorvane.log" 2>&1 &
 program=$!
 pids+=("$program")
-wait_for 50 test -e "/proc/$program/exe" || fail "the program did not start"
-[[ $(readlink "/proc/$program/exe") == "$prefix/bin/quorvane" ]] ||
-  fail "Exec started $(readlink "/proc/$program/exe"), not the installed program"
+# The subshell turns into the program once it has changed folder.
+runs_installed_program() { [[ $(readlink "/proc/$program/exe" 2>/dev/null) == "$prefix/bin/quorvane" ]]; }
+wait_for 50 runs_installed_program ||
+  fail "Exec started $(readlink "/proc/$program/exe" 2>/dev/null || echo nothing), not the installed program"
 
 main_window() {
   local id
@@ -186,12 +186,18 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 xprop -id "$window" WM_CLASS | grep -qF "\"$wm_class\"" ||
   fail "the window's $(xprop -id "$window" WM_CLASS) lacks the entry's StartupWMClass $wm_class"
 
-geometry=$(xwininfo -id "$window")
-field() { awk -v name="$1:" '$0 ~ name {print $NF; exit}' <<<"$geometry"; }
-x=$(field "Absolute upper-left X") y=$(field "Absolute upper-left Y")
-width=$(field "Width") height=$(field "Height")
-# The list is the 200 px at the client area's right edge, 64 px a row.
-list_left=$((x + width - 200))
+# The client area's place on the screen; the window manager may still move
+# the window after it first shows.
+place_window() {
+  local geometry
+  geometry=$(xwininfo -id "$window") || return 1
+  field() { awk -v name="$1:" '$0 ~ name {print $NF; exit}' <<<"$geometry"; }
+  x=$(field "Absolute upper-left X") y=$(field "Absolute upper-left Y")
+  width=$(field "Width") height=$(field "Height")
+  # The list is the 200 px at the client area's right edge, 64 px a row.
+  list_left=$((x + width - 200))
+}
+place_window || fail "xwininfo cannot see the window"
 # The pointer rests at the list's edge so that it stays open. Not under
 # weston: its headless output has no pointer, and Xwayland falls over when
 # one is faked; the list is open at start anyway.
@@ -205,7 +211,7 @@ icon_pixels() {
     -fill black +opaque "#$colour" -fill white -opaque "#$colour" -format '%[fx:round(mean*w*h)]' info:
 }
 rows_shown() {
-  screenshot || return 1
+  place_window && screenshot || return 1
   local i
   for i in "${!channel_colours[@]}"; do
     # Most of a 26 x 26 icon.
