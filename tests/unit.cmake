@@ -3,6 +3,7 @@ quorvane_test(tst_channeltable SOURCES tst_channeltable.cpp LINK quorvane_channe
 quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLayout.cpp
               LINK quorvane_channels)
 quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
+quorvane_test(tst_pincheck SOURCES tst_pincheck.cpp LINK quorvane_pin)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
 quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
@@ -10,6 +11,7 @@ quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
 endif()
