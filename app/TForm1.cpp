@@ -21,8 +21,6 @@
 #include <QTimer>
 
 TForm1* Form1 = nullptr;
-int pl_desctop_ = 0;
-int pl_control_ = 0;
 int plBack = 0;
 int plBack_ = 0;
 

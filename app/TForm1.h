@@ -7,6 +7,7 @@
 #include "app/TForm1Ui.h"
 #include "channels/ChannelListExchange.h"
 #include "channels/ClientDataSet.h"
+#include "common/PanelCounters.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -91,8 +92,6 @@ private:
 extern TForm1* Form1;
 
 // Unit-level state of the main window's unit.
-extern int pl_desctop_;
-extern int pl_control_;
 extern int plBack;
 extern int plBack_;
 
