@@ -49,6 +49,10 @@ void QuorvaneApplication::wire()
 
     // PIN dialog → player
     player->setPinGate(m_fpin.get());
+
+    // skins and language → all three windows
+    form->skins().setWindows({form, player, m_fpin.get()});
+    form->Lang1.setWindows({form, player, m_fpin.get()});
 }
 
 QuorvaneApplication::~QuorvaneApplication()

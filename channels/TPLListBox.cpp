@@ -3,6 +3,7 @@
 #include "channels/ChannelListModel.h"
 #include "channels/TPLListBoxItem.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -87,6 +88,18 @@ void TPLListBox::SetUseSmallScrollBars(bool on)
     m_smallScrollBars = on;
     const int normal = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     verticalScrollBar()->setFixedWidth(on ? std::max(6, normal / 2) : normal);
+}
+
+void TPLListBox::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::StyleChange)
+        return;
+    // A new skin: the items' styles are released and applied again as the
+    // items are painted, and the thin scroll bar follows the new style's width.
+    FreeItemStyles();
+    if (m_smallScrollBars)
+        SetUseSmallScrollBars(true);
 }
 
 void TPLListBox::FreeItemStyles()

@@ -41,6 +41,9 @@ public:
 signals:
     void Change();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void onSelectedRowChanged(int row);
 
