@@ -62,7 +62,7 @@ PLItemInks plitemInks(const QColor& listText)
         return QColor::fromRgb(listText.red() * percent / 100, listText.green() * percent / 100,
                                listText.blue() * percent / 100);
     };
-    return {listText, dimmed(80), dimmed(80), dimmed(62)};
+    return {listText, dimmed(80), dimmed(80), dimmed(66)};
 }
 
 PLItemDelegate::PLItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
