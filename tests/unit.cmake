@@ -6,6 +6,7 @@ quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
 quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
+quorvane_test(tst_language SOURCES tst_language.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
