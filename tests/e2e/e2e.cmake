@@ -31,3 +31,4 @@ endfunction()
 
 quorvane_e2e_test(tst_e2e_channellist TIMEOUT 180)
 quorvane_e2e_test(tst_e2e_playback TIMEOUT 240 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)
+quorvane_e2e_test(tst_e2e_skins TIMEOUT 180)
