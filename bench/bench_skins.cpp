@@ -10,6 +10,7 @@
 // takes the skin away instead of giving it.
 
 #include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
@@ -83,9 +84,18 @@ SwitchTimes switchTimes(int channels)
     const QList<std::function<void()>> steps = {[&] { form.HudClick(); }, [&] { form.metroClick(); },
                                                 [&] { form.darkClick(); }, [&] { form.darkClick(); },
                                                 [&] { form.darkClick(); }};
+    // The worst case: every item has been shown and holds an applied style,
+    // which the switch releases.
+    TPLListBox* list = form.ui.pl;
+    auto applyAllStyles = [list] {
+        for (int i = 0; i < list->Count(); ++i)
+            if (!list->ItemByIndex(i)->StyleApplied())
+                list->ItemByIndex(i)->ApplyStyle();
+    };
     QList<double> alone, repainted;
     for (int round = 0; round < 6; ++round)
         for (const auto& step : steps) {
+            applyAllStyles();
             QElapsedTimer clock;
             clock.start();
             step();
