@@ -206,11 +206,11 @@ int main(int argc, char* argv[])
 
     firstPaint(false); // warm-up: fonts, resources
     QList<double> dark, plain;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < 31; ++round) {
         dark << firstPaint(false);
         plain << firstPaint(true);
     }
-    out << "\n| start | first frame after the initialisation, median of 15 (ms) |\n";
+    out << "\n| start | first frame after the initialisation, median of 31 (ms) |\n";
     out << "|---|---:|\n";
     out << "| Dark skin | " << QString::number(median(dark), 'f', 1) << " |\n";
     out << "| plain look | " << QString::number(median(plain), 'f', 1) << " |\n";
