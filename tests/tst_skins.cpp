@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QHash>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 
@@ -279,6 +281,32 @@ private slots:
             QVERIFY(w->styleSheet().isEmpty());
         const QColor plain = program.fvlc.palette().color(QPalette::Window);
         QCOMPARE(pixelAt(&program.fvlc, panel1, centre), plain);
+    }
+
+    void hudLeavesTheProgressBarAndTheEditButtonsPlain()
+    {
+        StartedProgram started;
+        ProgramFixture& program = started.program;
+        status("Парсинг", "...", 10);
+        QProgressBar* bar = program.form.ui.ProgressBar1;
+        // Stands in for the PIN dialog's edit with its buttons inside.
+        auto* edit = new QLineEdit(&program.fpin);
+        edit->setGeometry(24, 48, 169, 22);
+        auto* editButton = new QToolButton(edit);
+        editButton->setText("x");
+        editButton->setGeometry(141, 2, 28, 18);
+        auto shots = [&] { return QList<QImage>{bar->grab().toImage(), editButton->grab().toImage()}; };
+
+        const QList<QImage> dark = shots();
+        click(program.form, 'D');
+        const QList<QImage> plain = shots();
+        click(program.form, 'H');
+        const QList<QImage> hud = shots();
+        QCOMPARE(hud.at(0), plain.at(0));
+        QCOMPARE(hud.at(1), plain.at(1));
+        // Dark draws both its own way, so the comparison can tell.
+        QVERIFY(dark.at(0) != plain.at(0));
+        QVERIFY(dark.at(1) != plain.at(1));
     }
 
     void plitemInks_data()
