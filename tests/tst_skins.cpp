@@ -178,8 +178,8 @@ private slots:
         // the media library (its first attempt lacks an entry point).
         class Watcher final : public dialogs::Backend {
         public:
-            Watcher() { dialogs::setBackend(this); }
-            ~Watcher() override { dialogs::setBackend(nullptr); }
+            explicit Watcher(dialogs::Backend* after) : m_after(after) { dialogs::setBackend(this); }
+            ~Watcher() override { dialogs::setBackend(m_after); }
             void showMessage(const QString&) override {}
             void messageBox(QWidget*, const QString&, const QString&, unsigned) override
             {
@@ -196,11 +196,14 @@ private slots:
             bool touchScrolling = false;
             Skin skin = Skin::None;
             QString fpinSheet;
+
+        private:
+            dialogs::Backend* m_after;
         };
 
         ProgramFixture program(deadService);
         program.setLibraryFolder(FAKEVLC_NO_MUTE_DIR);
-        Watcher watcher;
+        Watcher watcher(&program.dialogs);
         QVERIFY(!program.form.ui.dark->isChecked());
         program.form.show();
         QTRY_VERIFY(program.form.initialised());

@@ -14,6 +14,8 @@ if(UNIX AND NOT APPLE)
   quorvane_test(tst_skins SOURCES tst_skins.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
+  # Its start-up's failed first load goes on to that folder.
+  set_tests_properties(tst_skins PROPERTIES RESOURCE_LOCK units_folder)
 endif()
 add_executable(tst_demoservice tst_demoservice.cpp)
 target_link_libraries(tst_demoservice PRIVATE quorvane_demo Qt6::Test)
