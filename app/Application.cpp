@@ -59,6 +59,10 @@ void QuorvaneApplication::wire()
     pin->setPlacementReference(form, form->ui.PanelTV);
     QObject::connect(pin, &TFpin::cancelled, form, [form] { form->ui.pl->SetItemIndex(plBack); });
     QObject::connect(pin, &TFpin::choiceWithdrawn, form, [form] { form->ui.pl->SetItemIndex(-1); });
+
+    // skins and language → all three windows
+    form->skins().setWindows({form, player, m_fpin.get()});
+    form->Lang1.setWindows({form, player, m_fpin.get()});
 }
 
 QuorvaneApplication::~QuorvaneApplication()

@@ -54,6 +54,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The relay mode lives in the menu's check mark.
     m_exchange = std::make_unique<ChannelListExchange>(*ui.pl, ClientDataSet1,
                                                        [this] { return ui.прокси->isChecked(); });
+    // Until the root names all three windows, a skin and the language reach this one.
+    m_skins = std::make_unique<Skins>(ui.dark, ui.Hud, ui.metro);
+    m_skins->setWindows({this});
+    Lang1.setWindows({this});
     ui.client->installEventFilter(this);
     ui.PanelTV->installEventFilter(this);
     ui.PanelControl->installEventFilter(this);
@@ -85,6 +89,10 @@ void TForm1::connectMenus()
     connectEntry(ui.прокси, this, [this] { проксиClick(); });
     connectEntry(ui.выход, this, [this] { выходClick(); });
     connectEntry(ui.сенсор, this, [this] { сенсорClick(); });
+    connectEntry(ui.dark, this, [this] { darkClick(); });
+    connectEntry(ui.Hud, this, [this] { HudClick(); });
+    connectEntry(ui.metro, this, [this] { metroClick(); });
+    connectEntry(ui.en, this, [this] { enClick(); });
 }
 
 void TForm1::setPlWidth(qreal width)
@@ -175,6 +183,7 @@ void TForm1::init()
         return;
     initFlg = true;
     сенсорClick();
+    darkClick();
     initPlayer();
     dockPlayerWindow();
     загр_плейлистClick();
@@ -249,4 +258,25 @@ void TForm1::Button2Click()
         pl_set();
         QCoreApplication::processEvents();
     }
+}
+
+void TForm1::darkClick()
+{
+    m_skins->darkClick();
+}
+
+void TForm1::HudClick()
+{
+    m_skins->HudClick();
+}
+
+void TForm1::metroClick()
+{
+    m_skins->metroClick();
+}
+
+void TForm1::enClick()
+{
+    ui.en->setChecked(!ui.en->isChecked());
+    Lang1.setLang(ui.en->isChecked() ? QStringLiteral("ru") : QString::fromLatin1(Lang::sourceCode));
 }

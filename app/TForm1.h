@@ -3,6 +3,8 @@
 // control panel with the status line at the bottom, and the hidden menu bar
 // that the Alt key shows.
 
+#include "app/Language.h"
+#include "app/Skins.h"
 #include "app/StatusLine.h"
 #include "app/TForm1Ui.h"
 #include "channels/ChannelListExchange.h"
@@ -52,6 +54,11 @@ public:
     void pl_set();
     // Adds a list item for every record of the channel table.
     void Button2Click();
+    // Skins and the interface language.
+    void darkClick();
+    void HudClick();
+    void metroClick();
+    void enClick();
 
     qreal plWidth() const { return m_plWidth; }
     void setPlWidth(qreal width);
@@ -62,9 +69,11 @@ public:
     QWidget* clientArea() const { return ui.client; }
     StatusLine& statusLine() { return *m_statusLine; }
     ChannelListExchange& exchange() { return *m_exchange; }
+    Skins& skins() { return *m_skins; }
 
     TForm1Ui ui;
     ClientDataSet ClientDataSet1;
+    Lang Lang1;
 
 signals:
     // Every key pressed in this window, as its Windows key code.
@@ -86,6 +95,7 @@ private:
     qreal m_controlHeight = controlOpenHeight;
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<ChannelListExchange> m_exchange;
+    std::unique_ptr<Skins> m_skins;
 };
 
 // The one main window of the run.
