@@ -2,6 +2,7 @@
 
 #include "app/AltMenu.h"
 #include "app/TForm1.h"
+#include "channels/TPLListBox.h"
 #include "common/Handlers.h"
 #include "common/Status.h"
 #include "pin/TFpin.h"
@@ -15,6 +16,7 @@ QuorvaneApplication::QuorvaneApplication()
     resetMainWindowUnitState();
     fileName_.clear();
     vlcPlayFlg = false;
+    close_ = false;
 
     // Created in this order; only the main window is shown at start.
     m_form1 = std::make_unique<TForm1>();
@@ -54,6 +56,18 @@ void QuorvaneApplication::wire()
 
     // PIN dialog → player
     player->setPinGate(m_fpin.get());
+
+    // PIN dialog ↔ main window, player
+    TFpin* pin = m_fpin.get();
+    pin->setChannelTable(&form->ClientDataSet1);
+    pin->setPlayer(player);
+    pin->setPlacementReference(form, form->ui.PanelTV);
+    QObject::connect(pin, &TFpin::cancelled, form, [form] { form->ui.pl->SetItemIndex(plBack); });
+    QObject::connect(pin, &TFpin::choiceWithdrawn, form, [form] { form->ui.pl->SetItemIndex(-1); });
+
+    // skins and language → all three windows
+    form->skins().setWindows({form, player, m_fpin.get()});
+    form->Lang1.setWindows({form, player, m_fpin.get()});
 }
 
 QuorvaneApplication::~QuorvaneApplication()

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/AutoHide.h"
 #include "app/ClientLayout.h"
 #include "channels/SampleChannels.h"
 #include "channels/TPLListBox.h"
@@ -20,8 +21,6 @@
 #include <QTimer>
 
 TForm1* Form1 = nullptr;
-int pl_desctop_ = 0;
-int pl_control_ = 0;
 int plBack = 0;
 int plBack_ = 0;
 
@@ -55,12 +54,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     // The relay mode lives in the menu's check mark.
     m_exchange = std::make_unique<ChannelListExchange>(*ui.pl, ClientDataSet1,
                                                        [this] { return ui.прокси->isChecked(); });
+    // Until the root names all three windows, a skin and the language reach this one.
+    m_skins = std::make_unique<Skins>(ui.dark, ui.Hud, ui.metro);
+    m_skins->setWindows({this});
+    Lang1.setWindows({this});
     ui.client->installEventFilter(this);
     ui.PanelTV->installEventFilter(this);
     ui.PanelControl->installEventFilter(this);
     connectMenus();
     connectHandler(ui.pl, &TPLListBox::Change, this, [this] { plChange(); });
     connectHandler(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connectHandler(ui.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    new ListHold(ui.pl);
     resize(designedClientWidth, designedClientHeight);
 
     loadSampleChannels(ClientDataSet1);
@@ -84,6 +89,10 @@ void TForm1::connectMenus()
     connectEntry(ui.прокси, this, [this] { проксиClick(); });
     connectEntry(ui.выход, this, [this] { выходClick(); });
     connectEntry(ui.сенсор, this, [this] { сенсорClick(); });
+    connectEntry(ui.dark, this, [this] { darkClick(); });
+    connectEntry(ui.Hud, this, [this] { HudClick(); });
+    connectEntry(ui.metro, this, [this] { metroClick(); });
+    connectEntry(ui.en, this, [this] { enClick(); });
     connectEntry(ui.окно, this, [this] { окноClick(); });
     connectEntry(ui.отвязать, this, [this] { отвязатьClick(); });
     connectEntry(ui.закрепить, this, [this] { закрепитьClick(); });
@@ -141,6 +150,22 @@ void TForm1::showEvent(QShowEvent* event)
         activateWindow();
 }
 
+void TForm1::Timer1Timer()
+{
+    pl_desctop(75, 30);
+    pl_control(75, 50);
+}
+
+void TForm1::plMouseDown()
+{
+    pl_desctop_ = -1;
+}
+
+void TForm1::plMouseUp()
+{
+    pl_desctop_ = 0;
+}
+
 void TForm1::FormActivate()
 {
     init();
@@ -154,6 +179,7 @@ void TForm1::init()
         return;
     initFlg = true;
     сенсорClick();
+    darkClick();
     initPlayer();
     dockPlayerWindow();
     загр_плейлистClick();
@@ -221,4 +247,25 @@ void TForm1::Button2Click()
         pl_set();
         QCoreApplication::processEvents();
     }
+}
+
+void TForm1::darkClick()
+{
+    m_skins->darkClick();
+}
+
+void TForm1::HudClick()
+{
+    m_skins->HudClick();
+}
+
+void TForm1::metroClick()
+{
+    m_skins->metroClick();
+}
+
+void TForm1::enClick()
+{
+    ui.en->setChecked(!ui.en->isChecked());
+    Lang1.setLang(ui.en->isChecked() ? QStringLiteral("ru") : QString::fromLatin1(Lang::sourceCode));
 }

@@ -3,10 +3,13 @@
 // control panel with the status line at the bottom, and the hidden menu bar
 // that the Alt key shows.
 
+#include "app/Language.h"
+#include "app/Skins.h"
 #include "app/StatusLine.h"
 #include "app/TForm1Ui.h"
 #include "channels/ChannelListExchange.h"
 #include "channels/ClientDataSet.h"
+#include "common/PanelCounters.h"
 #include "player/Docking.h"
 
 #include <QMainWindow>
@@ -48,10 +51,20 @@ public:
     void отвязатьClick();
     void закрепитьClick();
     void PanelTVResize();
+    // The auto-hide of the list and the control panel, every 100 ms.
+    void Timer1Timer();
+    // A button pressed in the list holds it open until it is released.
+    void plMouseDown();
+    void plMouseUp();
     // Adds a list item for the channel table's current record.
     void pl_set();
     // Adds a list item for every record of the channel table.
     void Button2Click();
+    // Skins and the interface language.
+    void darkClick();
+    void HudClick();
+    void metroClick();
+    void enClick();
 
     qreal plWidth() const { return m_plWidth; }
     void setPlWidth(qreal width);
@@ -62,9 +75,11 @@ public:
     QWidget* clientArea() const { return ui.client; }
     StatusLine& statusLine() { return *m_statusLine; }
     ChannelListExchange& exchange() { return *m_exchange; }
+    Skins& skins() { return *m_skins; }
 
     TForm1Ui ui;
     ClientDataSet ClientDataSet1;
+    Lang Lang1;
 
 signals:
     // Every key pressed in this window, as its Windows key code.
@@ -92,14 +107,13 @@ private:
     qreal m_controlHeight = controlOpenHeight;
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<ChannelListExchange> m_exchange;
+    std::unique_ptr<Skins> m_skins;
 };
 
 // The one main window of the run.
 extern TForm1* Form1;
 
 // Unit-level state of the main window's unit.
-extern int pl_desctop_;
-extern int pl_control_;
 extern int plBack;
 extern int plBack_;
 

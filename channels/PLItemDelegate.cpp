@@ -52,6 +52,19 @@ void drawLine(QPainter* p, const QRect& r, const QString& text, const QFont& fon
 
 } // namespace
 
+PLItemInks plitemInks(const QColor& listText)
+{
+    if (listText.lightness() < 128)
+        return {QColor(0xFF000000u), QColor(0xFF656565u), QColor(0xFF656565u), QColor(0xFF909090u)};
+    // Dimmed toward black by about the steps by which the plain inks lighten
+    // toward white, which keeps the address about as faint against its row.
+    auto dimmed = [&listText](int percent) {
+        return QColor::fromRgb(listText.red() * percent / 100, listText.green() * percent / 100,
+                               listText.blue() * percent / 100);
+    };
+    return {listText, dimmed(80), dimmed(80), dimmed(66)};
+}
+
 PLItemDelegate::PLItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QSize PLItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -83,8 +96,9 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
                          r.right() - imageRect.right() - imagePadding, r.height());
 
     auto text = [&index](ChannelListModel::Role role) { return index.data(role).toString(); };
+    const PLItemInks inks = plitemInks(option.palette.color(QPalette::Text));
 
-    drawLine(painter, numberRect, text(ChannelListModel::NumberRole), fonts().number, QColor(0xFF000000u),
+    drawLine(painter, numberRect, text(ChannelListModel::NumberRole), fonts().number, inks.number,
              Qt::AlignCenter);
 
     if (const QPixmap picture = index.data(ChannelListModel::IconRole).value<QPixmap>(); !picture.isNull()) {
@@ -99,9 +113,9 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const QRect addressRect(textArea.left(), bottom - 15, textArea.width(), 15);
     const QRect programmeRect(textArea.left(), bottom - 30, textArea.width(), 15);
     const QRect nameRect(textArea.left(), bottom - 53, textArea.width(), 23);
-    drawLine(painter, nameRect, text(ChannelListModel::NameRole), fonts().name, QColor(0xFF656565u));
+    drawLine(painter, nameRect, text(ChannelListModel::NameRole), fonts().name, inks.name);
     drawLine(painter, programmeRect, text(ChannelListModel::ProgrammeRole), fonts().programme,
-             QColor(0xFF656565u));
-    drawLine(painter, addressRect, text(ChannelListModel::AddressRole), fonts().address, QColor(0xFF909090u));
+             inks.programme);
+    drawLine(painter, addressRect, text(ChannelListModel::AddressRole), fonts().address, inks.address);
     painter->restore();
 }

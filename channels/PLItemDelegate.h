@@ -2,7 +2,24 @@
 // Paints a channel item in the "plitem" look from what the model gives for
 // its roles (see ChannelListModel).
 
+#include <QColor>
 #include <QStyledItemDelegate>
+
+// The colours of a "plitem" item's lines.
+struct PLItemInks {
+    QColor number;
+    QColor name;
+    QColor programme;
+    QColor address;
+    friend bool operator==(const PLItemInks&, const PLItemInks&) = default;
+};
+
+// "plitem" draws dark lines (black number, grey name and programme, lighter
+// grey address) for the light rows of the plain list. A skin that gives the
+// list light text on dark rows gets the same lines in light inks, strongest
+// to faintest in the same order, so that they stay readable. listText is
+// the text colour the list's palette gives.
+PLItemInks plitemInks(const QColor& listText);
 
 class PLItemDelegate final : public QStyledItemDelegate {
 public:

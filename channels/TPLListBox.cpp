@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QEvent>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyle>
@@ -85,6 +86,18 @@ void TPLListBox::SetUseSmallScrollBars(bool on)
     m_smallScrollBars = on;
     const int normal = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     verticalScrollBar()->setFixedWidth(on ? std::max(6, normal / 2) : normal);
+}
+
+void TPLListBox::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::StyleChange)
+        return;
+    // A new skin: the items' styles are released and applied again as the
+    // items are painted, and the thin scroll bar follows the new style's width.
+    FreeItemStyles();
+    if (m_smallScrollBars)
+        SetUseSmallScrollBars(true);
 }
 
 void TPLListBox::FreeItemStyles()

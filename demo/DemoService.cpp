@@ -54,10 +54,11 @@ DemoAnswer DemoService::answer(const QByteArray& body) const
         return {200, QJsonDocument(result).toJson(QJsonDocument::Compact)};
     }
     if (auth.contains(QLatin1String("pincode"))) {
-        // The client reads "false" in the answer as "the PIN is not refused".
-        const bool accepted = auth.value(QLatin1String("pincode")).toString() == pin_;
-        const QJsonObject result{
-            {QStringLiteral("result"), QJsonObject{{QStringLiteral("refused"), !accepted}}}};
+        // As operators' services answer: "false" in the answer lets the PIN
+        // pass. The PIN itself goes nowhere, the log included.
+        const QJsonValue pincode = auth.value(QLatin1String("pincode"));
+        const bool accepted = pincode.isString() && pincode.toString() == pin_;
+        const QJsonObject result{{QStringLiteral("error"), !accepted}};
         return {200, QJsonDocument(result).toJson(QJsonDocument::Compact)};
     }
     return error(400, "unknown request");

@@ -11,4 +11,7 @@ public:
     virtual QString heldPin() const = 0;
     // Asks for the PIN. The dialog plays the channel itself once the PIN is accepted.
     virtual void GetPin() = 0;
+    // A channel starts while a PIN is held; adult tells whether it needs one.
+    // The held PIN is forgotten a while after the adult channels are left.
+    virtual void channelStarted(bool adult) = 0;
 };

@@ -93,10 +93,14 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         return;
 
     // The gate for adult channels: nothing is stopped before the PIN is there.
-    if (needpin == QLatin1String("1") && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
+    const bool adult = needpin == QLatin1String("1");
+    const bool pinHeld = m_pinGate && !m_pinGate->heldPin().isEmpty();
+    if (adult && !pinHeld) {
         GetPin();
         return;
     }
+    if (pinHeld)
+        m_pinGate->channelStarted(adult);
 
     if (!isVisible())
         show();

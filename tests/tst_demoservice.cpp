@@ -18,9 +18,12 @@ private slots:
         QTest::newRow("channel list") << QByteArray(R"({"auth":{"ident":"Quorvane"},"req":{"channel":""}})")
                                       << 200 << QByteArray(R"({"result":[[{"name":"One","no":1}]]})");
         QTest::newRow("right PIN") << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"1234"}})")
-                                   << 200 << QByteArray(R"({"result":{"refused":false}})");
+                                   << 200 << QByteArray(R"({"error":false})");
         QTest::newRow("wrong PIN") << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"9"}})") << 200
-                                   << QByteArray(R"({"result":{"refused":true}})");
+                                   << QByteArray(R"({"error":true})");
+        QTest::newRow("PIN with a longer tail")
+            << QByteArray(R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"12345"}})") << 200
+            << QByteArray(R"({"error":true})");
         QTest::newRow("not JSON") << QByteArray("\x01\xff garbage") << 400 << QByteArray();
         QTest::newRow("empty") << QByteArray() << 400 << QByteArray();
         QTest::newRow("array") << QByteArray("[1]") << 400 << QByteArray();

@@ -7,6 +7,7 @@
 #include "support/ProgramFixture.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -118,6 +119,61 @@ private slots:
         QCOMPARE(form.ui.status2->text(), QStringLiteral("завершен"));
         status("", "", 0);
         QVERIFY(form.ui.status1->text().isEmpty() && form.ui.status2->text().isEmpty());
+    }
+
+    void theListAndThePanelSlideTickByTick()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        program.stopAutoHide();
+        TForm1& form = program.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.plWidth(), TForm1::plOpenWidth);
+        const QRect outer = form.frameGeometry();
+        const QRect videoOpen = form.ui.PanelTV->geometry();
+
+        // Away from both: ten ticks count, the eleventh starts the slide.
+        QCursor::setPos(outer.left() + 20, outer.top() + 60);
+        QTRY_COMPARE(QCursor::pos(), QPoint(outer.left() + 20, outer.top() + 60));
+        for (int tick = 0; tick < 10; ++tick)
+            form.Timer1Timer();
+        QCOMPARE(form.plWidth(), TForm1::plOpenWidth);
+        QCOMPARE(form.controlHeight(), TForm1::controlOpenHeight);
+        form.Timer1Timer();
+        QTRY_COMPARE(form.plWidth(), TForm1::plClosedWidth);
+        QTRY_COMPARE(form.controlHeight(), TForm1::controlClosedHeight);
+        // The video area takes the room, and the status line stays in view.
+        QCOMPARE(form.ui.PanelTV->size(), videoOpen.size() + QSize(199, 50));
+        QCOMPARE(form.ui.StatusBar1->mapTo(&form, QPoint(0, 22)).y(),
+                 form.ui.PanelControl->mapTo(&form, QPoint(0, 20)).y());
+        QVERIFY(form.ui.status1->visibleRegion().boundingRect().height() == form.ui.status1->height());
+
+        // The pointer at the right edge brings the list back, at the bottom the panel.
+        QCursor::setPos(outer.left() + outer.width() - 10, outer.top() + outer.height() / 2);
+        form.Timer1Timer();
+        QTRY_COMPARE(form.plWidth(), TForm1::plOpenWidth);
+        QCursor::setPos(outer.left() + 100, outer.top() + outer.height() - 5);
+        form.Timer1Timer();
+        QTRY_COMPARE(form.controlHeight(), TForm1::controlOpenHeight);
+
+        // A button held down in the list holds it open however long the
+        // pointer is away; after the release it slides away on the eleventh tick.
+        // Through the window, as the window system delivers them.
+        const QPoint inList = form.ui.pl->viewport()->mapTo(&form, form.ui.pl->viewport()->rect().center());
+        QTest::mousePress(form.windowHandle(), Qt::RightButton, {}, inList);
+        QCOMPARE(pl_desctop_, -1);
+        QCursor::setPos(outer.left() + 20, outer.top() + 60);
+        for (int tick = 0; tick < 30; ++tick)
+            form.Timer1Timer();
+        QCOMPARE(form.plWidth(), TForm1::plOpenWidth);
+        QTest::mouseRelease(form.windowHandle(), Qt::RightButton, {},
+                            form.mapFromGlobal(QPoint(outer.left() + 20, outer.top() + 60)));
+        QCOMPARE(pl_desctop_, 0);
+        for (int tick = 0; tick < 10; ++tick)
+            form.Timer1Timer();
+        QCOMPARE(form.plWidth(), TForm1::plOpenWidth);
+        form.Timer1Timer();
+        QTRY_COMPARE(form.plWidth(), TForm1::plClosedWidth);
     }
 
     void touchScrollingFollowsItsEntry()

@@ -70,6 +70,7 @@ private slots:
             {"no":4,"id":4,"icon":"","name":"Adult","host":"239.0.0.4","port":1234,"pincode":"1"}]]})");
         program = std::make_unique<ProgramFixture>(server->url());
         program->setLibraryFolder(FAKEVLC_FULL_DIR);
+        program->stopAutoHide();
         program->form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program->form));
         QTRY_COMPARE(program->form.ui.pl->Count(), 4);
@@ -258,10 +259,26 @@ private slots:
 
     void adultChannelsAreGated()
     {
+        // The PIN dialog is modal: what the gate left is looked at while it is
+        // up, and then it is cancelled.
+        QStringList calls{"not asked"};
+        bool playerShown = true;
+        QString status;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!program->fpin.isVisible())
+                return;
+            poll.stop();
+            calls = fake.log();
+            playerShown = program->fvlc.isVisible();
+            status = program->form.ui.status1->text();
+            program->fpin.reject();
+        });
+        poll.start(5);
         program->fvlc.PlayerPlay("udp://@239.0.0.4:1234", "1");
-        QCOMPARE(fake.log(), QStringList());
-        QVERIFY(!program->fvlc.isVisible());
-        QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Канал 18+"));
+        QCOMPARE(calls, QStringList());
+        QVERIFY(!playerShown);
+        QCOMPARE(status, QStringLiteral("Канал 18+"));
     }
 
     void choosingChannels()

@@ -46,6 +46,7 @@ private slots:
         program.setLibraryFolder(FAKEVLC_FULL_DIR);
         // The list already open, so that the video area does not change
         // size after the start-up docks the player.
+        program.stopAutoHide();
         program.form.ui.FloatAnimation1->stop();
         program.form.setPlWidth(TForm1::plOpenWidth);
         program.form.show();

@@ -2,17 +2,25 @@
 quorvane_test(tst_channeltable SOURCES tst_channeltable.cpp LINK quorvane_channels)
 quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLayout.cpp
               LINK quorvane_channels quorvane_player)
+quorvane_test(tst_autohide SOURCES tst_autohide.cpp ${PROJECT_SOURCE_DIR}/app/SlideRules.cpp LINK Qt6::Core)
+target_include_directories(tst_autohide PRIVATE ${PROJECT_SOURCE_DIR})
 quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
+quorvane_test(tst_pincheck SOURCES tst_pincheck.cpp LINK quorvane_pin)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)
 quorvane_test(tst_mainwindow SOURCES tst_mainwindow.cpp LINK quorvane_app)
+quorvane_test(tst_language SOURCES tst_language.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_skins SOURCES tst_skins.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
+  # Its start-up's failed first load goes on to that folder.
+  set_tests_properties(tst_skins PROPERTIES RESOURCE_LOCK units_folder)
 endif()
 add_executable(tst_demoservice tst_demoservice.cpp)
 target_link_libraries(tst_demoservice PRIVATE quorvane_demo Qt6::Test)

@@ -470,9 +470,12 @@ bool E2EHarness::waitForMainWindow(int timeoutMs)
 
 QRect E2EHarness::clientRect() const
 {
-    if (mainWindow_ == 0)
-        return {};
-    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(mainWindow_)});
+    return mainWindow_ == 0 ? QRect() : clientRectOf(mainWindow_);
+}
+
+QRect E2EHarness::clientRectOf(quint64 window) const
+{
+    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
     auto field = [&info](const char* name) {
         const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
         const auto match = re.match(info);
@@ -488,6 +491,27 @@ QRect E2EHarness::clientRect() const
 QString E2EHarness::windowTitleOf(quint64 window) const
 {
     return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+QMargins E2EHarness::frameExtentsOf(quint64 window) const
+{
+    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+    const QString props = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                         QStringLiteral("_NET_FRAME_EXTENTS")});
+    static const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const auto match = re.match(props);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+            match.captured(4).toInt()};
+}
+
+quint64 E2EHarness::windowTitled(const QString& title) const
+{
+    for (quint64 window : managedWindows())
+        if (windowTitleOf(window) == title)
+            return window;
+    return 0;
 }
 
 QString E2EHarness::windowTitle() const
@@ -568,6 +592,12 @@ bool E2EHarness::key(const QString& keysym, quint64 window)
         args << QStringLiteral("windowactivate") << QStringLiteral("--sync") << QString::number(window);
     args << QStringLiteral("key") << keysym;
     return runTool(QStringLiteral("xdotool"), args);
+}
+
+bool E2EHarness::typeText(const QString& text)
+{
+    return runTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
 bool E2EHarness::keepListOpen()

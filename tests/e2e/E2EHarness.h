@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -76,10 +77,17 @@ public:
     // The main window's client area in screen coordinates.
     QRect clientRect() const;
     QString windowTitle() const;
+    quint64 mainWindow() const { return mainWindow_; }
     // Visible top-level windows of the program other than the main window
     // (message boxes, dialogs, an undocked player).
     QList<quint64> otherWindows() const;
     QString windowTitleOf(quint64 window) const;
+    // A window's client area in screen coordinates, and the frame that the
+    // window manager draws around it.
+    QRect clientRectOf(quint64 window) const;
+    QMargins frameExtentsOf(quint64 window) const;
+    // The program's visible window with this title, or 0.
+    quint64 windowTitled(const QString& title) const;
 
     // The user-visible regions of the main window, in screen coordinates,
     // with the list open. The video rectangle is the part of the video area
@@ -99,6 +107,8 @@ public:
     bool pressHere();
     bool releaseHere();
     bool key(const QString& keysym, quint64 window = 0);
+    // Types text into the focused window.
+    bool typeText(const QString& text);
     // Rests the pointer at the list's right edge so that the list stays open.
     bool keepListOpen();
 

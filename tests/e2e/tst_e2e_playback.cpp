@@ -50,6 +50,7 @@ class TestE2EPlayback : public QObject {
 private slots:
     void initTestCase();
     void clickedChannelsPlayAndThePlayingStreamIsNotRestarted();
+    void theListAndThePanelSlideAwayAndComeBack();
 };
 
 void TestE2EPlayback::initTestCase()
@@ -147,8 +148,8 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
                 lastChange = now;
                 previous = picture;
             }
-            seen.lowestShare = std::min(seen.lowestShare,
-                                        E2EHarness::colourShare(shot, video, channel.colour, tolerance));
+            seen.lowestShare =
+                std::min(seen.lowestShare, E2EHarness::colourShare(shot, video, channel.colour, tolerance));
             ++seen.looks;
             QTest::qWait(1);
         }
@@ -228,6 +229,79 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
              "Alt after a click on the docked player did not show the menu bar");
     QVERIFY(harness.key(QStringLiteral("alt")));
     QVERIFY2(E2EHarness::waitUntil(iconsInPlace, 5000, 50), "the second Alt did not take the menu bar away");
+    QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
+}
+
+void TestE2EPlayback::theListAndThePanelSlideAwayAndComeBack()
+{
+    E2EHarness harness(multicastChannels());
+    const E2EChannel first = harness.channels().at(0);
+    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
+    QVERIFY2(harness.startService(), qPrintable(harness.error()));
+    QVERIFY2(harness.startStreams(), qPrintable(harness.error()));
+    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
+    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    const QRect client = harness.clientRect();
+    const QRect list = harness.listRect();
+
+    // What a person sees: the first row's icon where the open list shows it;
+    // the control panel's light face under the volume slider, where the
+    // collapsed panel leaves the video area's black.
+    auto listShown = [&] {
+        const QRect row = harness.listItemRect(0);
+        const QRect iconMiddle(row.left() + 3 + 25 + 14 - 5, row.center().y() - 5, 10, 10);
+        return E2EHarness::colourCount(harness.screenshot(), iconMiddle, first.colour, 40) >= 60;
+    };
+    const QRect underSlider(client.left() + 60, client.bottom() - 45, 60, 10);
+    auto panelShown = [&] {
+        return E2EHarness::colourShare(harness.screenshot(), underSlider, Qt::black, 40) < 0.5;
+    };
+    // The picture where the list stood: the video has grown into its place.
+    const QRect formerList(list.left() + 20, list.top() + list.height() / 2 - 20, list.width() - 40, 40);
+    auto pictureWhereTheListWas = [&] {
+        return E2EHarness::colourShare(harness.screenshot(), formerList, first.colour, tolerance) >= 0.5;
+    };
+
+    QVERIFY(harness.keepListOpen());
+    QVERIFY2(E2EHarness::waitUntil(listShown, 20000, 100), "the list did not show the channels");
+    QVERIFY(harness.click(itemPoint(harness, 0)));
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] { return shareIn(harness, harness.screenshot(), first) >= shownShare; }, 20000, 50),
+             "the first channel did not play");
+
+    // The pointer away from the window: both slide away about a second later,
+    // and the picture grows into their place.
+    const QPoint away(5, 5);
+    QVERIFY(harness.moveMouse(away));
+    QTest::qWait(600);
+    QVERIFY2(listShown(), "the list went before a second had passed");
+    QVERIFY2(E2EHarness::waitUntil([&] { return !listShown() && !panelShown(); }, 4000, 50),
+             "the list and the panel did not slide away");
+    QVERIFY2(E2EHarness::waitUntil(pictureWhereTheListWas, 4000, 50),
+             "the picture did not grow into the list's place");
+    QVERIFY2(E2EHarness::inkCount(harness.screenshot(), harness.statusLineRect()) >= 20,
+             "the collapsed panel hides the status line");
+    harness.keepEvidence(QStringLiteral("slid-away"));
+
+    // At the right edge the list comes back; at the bottom edge the panel.
+    QVERIFY(harness.moveMouse({client.right() - 10, client.center().y()}));
+    QVERIFY2(E2EHarness::waitUntil(listShown, 2000, 50), "the list did not come back at the right edge");
+    QVERIFY(harness.moveMouse({client.left() + 200, client.bottom() - 5}));
+    QVERIFY2(E2EHarness::waitUntil(panelShown, 2000, 50), "the panel did not come back at the bottom edge");
+
+    // A button held down in the list keeps it open while the pointer is away;
+    // after the release it slides away about a second later.
+    QVERIFY(harness.moveMouse(itemPoint(harness, 2) + QPoint(0, 100)));
+    QTest::qWait(100);
+    QVERIFY(harness.pressHere());
+    QVERIFY(harness.moveMouse(away));
+    QTest::qWait(2500);
+    QVERIFY2(listShown(), "the list closed while a button was held down in it");
+    QVERIFY(harness.releaseHere());
+    QTest::qWait(500);
+    QVERIFY2(listShown(), "the list went at once after the release");
+    QVERIFY2(E2EHarness::waitUntil([&] { return !listShown(); }, 3000, 50),
+             "the list did not slide away after the release");
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
 }
 

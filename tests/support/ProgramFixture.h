@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtGlobal>
 
 struct ProgramFixture {
@@ -32,6 +33,10 @@ struct ProgramFixture {
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "VideoLAN", "VLC")
             .setValue("InstallDir", folder);
     }
+
+    // Keeps the list and the panel where they are: the auto-hide then moves
+    // only when a test drives it (TForm1::Timer1Timer).
+    void stopAutoHide() { form.ui.Timer1->stop(); }
 
     QTemporaryDir settingsDir;
     DialogRecorder dialogs;

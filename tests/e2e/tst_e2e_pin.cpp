@@ -1,0 +1,227 @@
+// An adult channel in the real program, as a person meets it: choosing it
+// opens "Pin" while the channel before plays on; the demo service refuses a
+// wrong PIN and the dialog stays; the right PIN plays the channel; some ten
+// seconds after leaving it the PIN is forgotten and the dialog asks again;
+// Escape and "отмена" go back to the channel before without restarting it.
+// Runs inside a network namespace of its own (in-netns.sh), so the multicast
+// stays there.
+
+#include "E2EHarness.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int tolerance = 60;
+constexpr double shownShare = 0.25;
+// The demo service's PIN, and one it refuses; the latter is long enough that
+// no log line holds it by chance.
+const QString rightPin = QStringLiteral("1234");
+const QString wrongPin = QStringLiteral("86420975");
+
+QList<E2EChannel> channels()
+{
+    E2EChannel adult{3, QStringLiteral("Ночной 18+"), QColor(0x20, 0xC0, 0x40),
+                     QStringLiteral("239.255.43.3"), 5003};
+    adult.pincode = QStringLiteral("1");
+    return {
+        {1, QStringLiteral("Красный канал"), QColor(0xE0, 0x20, 0x20), QStringLiteral("239.255.43.1"), 5001},
+        {2, QStringLiteral("Синий канал"), QColor(0x20, 0x40, 0xE0), QStringLiteral("239.255.43.2"), 5002},
+        adult,
+    };
+}
+
+} // namespace
+
+class TestE2EPin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void adultChannelAsksForThePin();
+};
+
+void TestE2EPin::initTestCase()
+{
+    if (QString why; !E2EHarness::inTestNamespace(&why))
+        QSKIP(qPrintable(why + QStringLiteral(": the test streams are multicast")));
+}
+
+void TestE2EPin::adultChannelAsksForThePin()
+{
+    E2EHarness harness(channels());
+    const E2EChannel red = harness.channels().at(0);
+    const E2EChannel blue = harness.channels().at(1);
+    const E2EChannel adult = harness.channels().at(2);
+    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
+    QVERIFY2(harness.startService(), qPrintable(harness.error()));
+    QVERIFY2(harness.startStreams(), qPrintable(harness.error()));
+    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
+    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+
+    auto share = [&](const E2EChannel& channel) {
+        return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);
+    };
+    auto shows = [&](const E2EChannel& channel) {
+        return E2EHarness::waitUntil([&] { return share(channel) >= shownShare; }, 20000, 50);
+    };
+    auto titled = [&](const E2EChannel& channel) {
+        return E2EHarness::waitUntil([&] { return harness.windowTitle() == channel.name; }, 5000);
+    };
+    auto pinWindow = [&] { return harness.windowTitled(QStringLiteral("Pin")); };
+    auto pinAsked = [&] { return E2EHarness::waitUntil([&] { return pinWindow() != 0; }, 10000); };
+    auto pinGone = [&] { return E2EHarness::waitUntil([&] { return pinWindow() == 0; }, 10000); };
+    auto choose = [&](int row) {
+        if (!harness.keepListOpen())
+            return false;
+        QTest::qWait(300);
+        const QRect item = harness.listItemRect(row);
+        return harness.click({item.left() + 120, item.center().y()});
+    };
+    auto pinRequests = [&] { return int(harness.serviceLog().count(QStringLiteral("POST"))) - 1; };
+    // Screenshots for durationMs: the longest time the video area stood still
+    // (a restart freezes or blanks it far longer than a frame) and the lowest
+    // share of the channel's colour.
+    auto watch = [&](const E2EChannel& channel, int durationMs, qint64* longestStill, double* lowestShare) {
+        const QRect video = harness.videoRect();
+        QElapsedTimer clock;
+        clock.start();
+        QImage previous;
+        qint64 lastChange = 0;
+        *longestStill = 0;
+        *lowestShare = 1.0;
+        while (clock.elapsed() < durationMs) {
+            const QImage shot = harness.screenshot();
+            const qint64 now = clock.elapsed();
+            const QImage picture = shot.copy(video);
+            if (picture != previous) {
+                *longestStill = std::max(*longestStill, now - lastChange);
+                lastChange = now;
+                previous = picture;
+            }
+            *lowestShare =
+                std::min(*lowestShare, E2EHarness::colourShare(shot, video, channel.colour, tolerance));
+            QTest::qWait(1);
+        }
+        *longestStill = std::max(*longestStill, clock.elapsed() - lastChange);
+    };
+    constexpr qint64 stillLimitMs = 250;
+    // A new stream's first frame stays until its buffer has filled; only then
+    // does the picture move.
+    auto moving = [&](const E2EChannel& channel) {
+        return E2EHarness::waitUntil(
+            [&] {
+                qint64 longest = 0;
+                double lowestShare = 0;
+                watch(channel, 1000, &longest, &lowestShare);
+                return longest <= stillLimitMs && lowestShare >= shownShare;
+            },
+            15000, 10);
+    };
+
+    // As a user does: the pointer at the list's edge until the channels' icons show.
+    QVERIFY(harness.keepListOpen());
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] {
+                     const QImage shot = harness.screenshot();
+                     for (int row = 0; row < 3; ++row) {
+                         const QRect icon = harness.listItemRect(row).adjusted(20, 10, -130, -10);
+                         if (E2EHarness::colourCount(shot, icon, harness.channels().at(row).colour, 40) < 300)
+                             return false;
+                     }
+                     return true;
+                 },
+                 20000, 100),
+             "the channel list did not show the channels");
+    QVERIFY(choose(0));
+    QVERIFY2(shows(red), "the first channel did not play");
+    QVERIFY(titled(red));
+    QVERIFY2(moving(red), "the first channel's picture did not start moving");
+
+    // The adult channel asks first; the red channel plays on.
+    QVERIFY(choose(2));
+    QVERIFY2(pinAsked(), "no \"Pin\" dialog for the adult channel");
+    qint64 still = 0;
+    double lowest = 0;
+    watch(red, 1500, &still, &lowest);
+    qInfo("while asked: picture still for at most %lld ms, lowest share %.2f", still, lowest);
+    QVERIFY2(still <= stillLimitMs && lowest >= shownShare,
+             "the channel before stopped while the PIN is asked");
+    QCOMPARE(harness.windowTitle(), red.name);
+    QCOMPARE(pinRequests(), 0);
+
+    // Its frame's centre lies on the video area's lower right corner, counted
+    // from the main window's frame corner rather than its client area's. The
+    // video area ends above the control panel, open (70) or collapsed (20).
+    const quint64 dialog = pinWindow();
+    const QRectF dialogFrame = harness.clientRectOf(dialog).marginsAdded(harness.frameExtentsOf(dialog));
+    const QRect client = harness.clientRect();
+    const QMargins mainExtents = harness.frameExtentsOf(harness.mainWindow());
+    const QPointF centre(dialogFrame.x() + dialogFrame.width() / 2,
+                         dialogFrame.y() + dialogFrame.height() / 2);
+    const double cornerX = client.left() - mainExtents.left() + client.width() - 200;
+    const double panelOpenY = client.top() - mainExtents.top() + client.height() - 70;
+    qInfo("dialog frame centre (%.1f, %.1f), main frame extents left %d top %d", centre.x(), centre.y(),
+          mainExtents.left(), mainExtents.top());
+    QVERIFY(mainExtents.top() > 0);
+    QVERIFY(qAbs(centre.x() - cornerX) <= 1);
+    QVERIFY(qAbs(centre.y() - panelOpenY) <= 1 || qAbs(centre.y() - (panelOpenY + 50)) <= 1);
+
+    // A wrong PIN: the service refuses it and the dialog stays.
+    QVERIFY(harness.typeText(wrongPin));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QVERIFY2(E2EHarness::waitUntil([&] { return pinRequests() == 1; }, 10000), "no PIN check was sent");
+    QTest::qWait(1000);
+    QVERIFY2(pinWindow() != 0, "the dialog went after a wrong PIN");
+    QVERIFY(share(red) >= shownShare);
+    QCOMPARE(harness.windowTitle(), red.name);
+
+    // The right PIN plays the channel, named in the caption.
+    QVERIFY(harness.typeText(rightPin));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QVERIFY2(pinGone(), "the dialog stayed after the right PIN");
+    QVERIFY2(shows(adult), "the adult channel did not play after its PIN");
+    QVERIFY(titled(adult));
+    QCOMPARE(pinRequests(), 2);
+
+    // Away from the adult channel for longer than the timer's period, the
+    // PIN is forgotten.
+    QVERIFY(choose(1));
+    QVERIFY2(shows(blue), "the second channel did not play");
+    QVERIFY(titled(blue));
+    QElapsedTimer sinceLeaving;
+    sinceLeaving.start();
+    QVERIFY2(moving(blue), "the second channel's picture did not start moving");
+    QTest::qWait(int(std::max<qint64>(0, 10500 - sinceLeaving.elapsed())));
+    QVERIFY(choose(2));
+    QVERIFY2(pinAsked(), "the PIN was not forgotten after leaving the adult channel");
+    QVERIFY(share(blue) >= shownShare);
+
+    // Escape, and then отмена, go back to the blue channel, not restarted.
+    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
+    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    watch(blue, 2000, &still, &lowest);
+    QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after Escape the channel before was restarted");
+    QVERIFY(titled(blue));
+
+    QVERIFY(choose(2));
+    QVERIFY(pinAsked());
+    // "отмена" is 80 x 22 at (115, 85) in the dialog.
+    QVERIFY(harness.click(harness.clientRectOf(pinWindow()).topLeft() + QPoint(115 + 40, 85 + 11)));
+    QVERIFY2(pinGone(), "отмена did not close the dialog");
+    watch(blue, 2000, &still, &lowest);
+    QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after отмена the channel before was restarted");
+    QVERIFY(titled(blue));
+    QCOMPARE(pinRequests(), 2);
+
+    // Neither the program nor the service writes a PIN anywhere.
+    QVERIFY(!harness.programLog().contains(wrongPin));
+    QVERIFY(!harness.serviceLog().contains(wrongPin));
+    QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
+}
+
+QTEST_GUILESS_MAIN(TestE2EPin)
+#include "tst_e2e_pin.moc"
