@@ -8,6 +8,7 @@
 #include "player/BusyIndicator.h"
 #include "player/FullScreen.h"
 #include "player/PinGate.h"
+#include "player/VideoSurface.h"
 #include "player/VlcDiscovery.h"
 
 #include <QCloseEvent>
@@ -25,7 +26,7 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 {
     setObjectName(QStringLiteral("Fvlc"));
     setWindowTitle(QStringLiteral("Fvlc"));
-    // The library draws into this window's own native window.
+    // A native window, so that it can lie inside the main window's as a child.
     setAttribute(Qt::WA_NativeWindow);
     resize(271, 521);
 
@@ -37,6 +38,13 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     AniIndicator2 = new BusyIndicator(Panel1);
     AniIndicator2->setObjectName(QStringLiteral("AniIndicator2"));
     AniIndicator2->resize(21, 35);
+    // The library draws into a window of its own over the panel, shown once
+    // there is a picture; until then the panel shows the busy indicator.
+    m_videoSurface = new VideoSurface(Panel1);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_videoSurface);
+    m_videoSurface->hide();
     // The window's own look until a skin is chosen: black with a grey outline.
     setStyleSheet(QStringLiteral("#Panel1 { background: black; border: 1px solid #979797; }"));
 
@@ -69,6 +77,11 @@ TFvlc::~TFvlc()
 {
     if (Fvlc == this)
         Fvlc = nullptr;
+}
+
+QWidget* TFvlc::videoSurface() const
+{
+    return m_videoSurface;
 }
 
 bool TFvlc::PlayerInit()
@@ -116,7 +129,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     m_session.release();
 
     showBusy();
-    switch (m_session.start(fileName, winId())) {
+    switch (m_session.start(fileName, m_videoSurface->winId())) {
     case VlcSession::StartResult::Started:
         break;
     case VlcSession::StartResult::NoInstance:
@@ -160,8 +173,8 @@ void TFvlc::syncVolumeSlider()
 
 void TFvlc::showBusy()
 {
-    // The library draws into a window of its own inside this one, which
-    // covers the indicator once the picture is there.
+    // The previous picture goes with its stream.
+    m_videoSurface->hide();
     AniIndicator2->show();
     AniIndicator2->raise();
     m_pictureProbe.start();
@@ -175,8 +188,12 @@ void TFvlc::hideBusy()
 
 void TFvlc::checkForPicture()
 {
-    if (!m_session.hasPlayer() || m_session.hasVideoOutput())
+    if (!m_session.hasPlayer()) {
         hideBusy();
+    } else if (m_session.hasVideoOutput()) {
+        hideBusy();
+        m_videoSurface->show();
+    }
 }
 
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
@@ -195,6 +212,7 @@ void TFvlc::PlayerStop()
 void TFvlc::PlayerDone()
 {
     hideBusy();
+    m_videoSurface->hide();
     m_volumeProbe.stop();
     PlayerStop();
     m_session.release();

@@ -17,6 +17,7 @@ class QAction;
 class QFrame;
 class QKeyEvent;
 class QMenu;
+class VideoSurface;
 
 class TFvlc : public QWidget {
     Q_OBJECT
@@ -58,6 +59,8 @@ public:
     const PlayerDock& docking() const { return m_dock; }
 
     const VlcSession& session() const { return m_session; }
+    // The native window the library draws into.
+    QWidget* videoSurface() const;
 
     QFrame* Panel1 = nullptr;
     BusyIndicator* AniIndicator2 = nullptr;
@@ -88,6 +91,7 @@ private:
     void checkForPicture();
 
     VlcSession m_session;
+    VideoSurface* m_videoSurface = nullptr;
     PlayerDock m_dock{*this};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;

@@ -94,9 +94,12 @@ private slots:
         // Qt 6.4's offscreen platform crashes when a main window is destroyed
         // after a native child that it painted has been painted, and then
         // destroyed, as a top-level window of its own. Docked and painted
-        // once more, the player goes as an ordinary child.
+        // once more, the player and its native parts go as ordinary children.
         player().dock(form().clientArea(), QRect(0, 0, 50, 50), BorderStyle::None);
         player().show();
+        for (QWidget* part : player().findChildren<QWidget*>())
+            if (part->internalWinId())
+                part->show();
         player().repaint();
         program.reset();
         server.reset();
@@ -192,7 +195,7 @@ private slots:
         QVERIFY(fake.log()
                     .filter("libvlc_media_player_set_xwindow")
                     .last()
-                    .endsWith(" " + QString::number(player().winId())));
+                    .endsWith(" " + QString::number(player().videoSurface()->winId())));
         if (to == QLatin1String("docked")) {
             QCOMPARE(player().geometry(), dockedPlayerRect(panelTV()));
         } else if (to == QLatin1String("framed")) {
@@ -395,7 +398,7 @@ private slots:
         }
         fake.reset();
         const int items = form().ui.pl->Count();
-        const WId window = p.winId();
+        const WId window = p.videoSurface()->winId();
 
         if (command == QStringLiteral("развернуть"))
             p.MenuItem3->trigger();
@@ -412,7 +415,7 @@ private slots:
         // is neither emptied nor doubled.
         QCOMPARE(placement(), QStringLiteral("docked"));
         QVERIFY(p.isVisible());
-        QCOMPARE(p.winId(), window);
+        QCOMPARE(p.videoSurface()->winId(), window);
         QCOMPARE(fake.starts(), 0);
         QCOMPARE(form().ui.pl->Count(), items);
         QCOMPARE(form().ui.pl->ItemIndex(), 0);

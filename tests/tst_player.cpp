@@ -55,7 +55,7 @@ class TestPlayer : public QObject {
     std::unique_ptr<ProgramFixture> program;
     FakeLibrary fake;
 
-    QString xid() const { return QString::number(program->fvlc.winId()); }
+    QString xid() const { return QString::number(program->fvlc.videoSurface()->winId()); }
 
 private slots:
     void init()
@@ -131,25 +131,33 @@ private slots:
     void theBusyIndicatorTurnsUntilThePicture()
     {
         QWidget* busy = program->fvlc.AniIndicator2;
+        // The window the library draws into covers the indicator: it is
+        // shown only while there is a picture.
+        QWidget* picture = program->fvlc.videoSurface();
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(busy->isVisible());
+        QVERIFY(!picture->isVisible());
         QTest::qWait(200); // no picture yet: still turning
         QVERIFY(busy->isVisible());
         fake.setVideoOutputs(1);
         QTRY_VERIFY(!busy->isVisible());
+        QVERIFY(picture->isVisible());
 
         // Each new stream shows it again until its own picture.
         fake.setVideoOutputs(0);
         program->fvlc.PlayerPlay(two, "");
         QVERIFY(busy->isVisible());
+        QVERIFY(!picture->isVisible());
         fake.setVideoOutputs(1);
         QTRY_VERIFY(!busy->isVisible());
+        QVERIFY(picture->isVisible());
 
         // A start that fails does not leave it turning.
         fake.setVideoOutputs(0);
         fake.fail("libvlc_media_player_new_from_media");
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(!busy->isVisible());
+        QVERIFY(!picture->isVisible());
     }
 
     void thePlayingAddressIsNotRestarted()

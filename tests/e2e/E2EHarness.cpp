@@ -114,18 +114,17 @@ bool E2EHarness::writeIcons()
     // Real GIF files, as the operator's icons are; ImageMagick writes them.
     for (const E2EChannel& c : channels_) {
         const QString file = work_.filePath(QStringLiteral("units/ico/%1.gif").arg(c.no));
-        const int code = QProcess::execute(QStringLiteral("convert"),
-                                           {QStringLiteral("-size"), QStringLiteral("26x26"),
-                                            QStringLiteral("xc:") + c.colour.name(), file});
+        const int code =
+            QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("26x26"),
+                                                          QStringLiteral("xc:") + c.colour.name(), file});
         if (code != 0)
             return fail(QStringLiteral("convert failed for %1").arg(file));
     }
     return true;
 }
 
-E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program,
-                                      const QStringList& args, const QProcessEnvironment& env,
-                                      const QString& workDir)
+E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program, const QStringList& args,
+                                      const QProcessEnvironment& env, const QString& workDir)
 {
     auto child = std::make_unique<Child>();
     child->name = name;
@@ -213,9 +212,8 @@ bool E2EHarness::startDisplay(WindowManager windowManager)
     const QString fbDir = work_.filePath(QStringLiteral("fb"));
     Child* xvfb = launch(QStringLiteral("xvfb"), QStringLiteral("Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"),
-                          fbDir, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-noreset")},
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"), fbDir,
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
                          QProcessEnvironment::systemEnvironment());
     if (!xvfb)
         return false;
@@ -257,10 +255,10 @@ bool E2EHarness::startService()
     if (!error_.isEmpty())
         return false;
     // Port 0: the service takes a free port and says which.
-    Child* service = launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
-                            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"),
-                             channelFile_},
-                            QProcessEnvironment::systemEnvironment());
+    Child* service =
+        launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_},
+               QProcessEnvironment::systemEnvironment());
     if (!service)
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
@@ -304,13 +302,33 @@ bool E2EHarness::startStreams()
         const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
         const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(c.host).arg(c.port);
         if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                     QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), picture, QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), sound, QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
-                     QStringLiteral("-q:v"), QStringLiteral("4"), QStringLiteral("-g"), QStringLiteral("10"),
-                     QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
-                     QStringLiteral("-b:a"), QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+                    {QStringLiteral("-nostdin"),
+                     QStringLiteral("-hide_banner"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-re"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     picture,
+                     QStringLiteral("-f"),
+                     QStringLiteral("lavfi"),
+                     QStringLiteral("-i"),
+                     sound,
+                     QStringLiteral("-c:v"),
+                     QStringLiteral("mpeg2video"),
+                     QStringLiteral("-q:v"),
+                     QStringLiteral("4"),
+                     QStringLiteral("-g"),
+                     QStringLiteral("10"),
+                     QStringLiteral("-bf"),
+                     QStringLiteral("0"),
+                     QStringLiteral("-c:a"),
+                     QStringLiteral("mp2"),
+                     QStringLiteral("-b:a"),
+                     QStringLiteral("96k"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("mpegts"),
                      target},
                     QProcessEnvironment::systemEnvironment()))
             return false;
@@ -413,6 +431,11 @@ void E2EHarness::keepEvidence(const QString& tag) const
         log.write(programLog().toUtf8());
         qInfo("program log kept in %s.log", qPrintable(base));
     }
+    // Which windows were where: the player's and the media library's among them.
+    QFile windows(base + QStringLiteral(".windows"));
+    if (windows.open(QIODevice::WriteOnly))
+        windows.write(
+            tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
 }
 
 QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
@@ -429,8 +452,9 @@ QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& id : ids) {
         const QString props =
-            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
-                                           QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
+            tool(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                  QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
         if (!props.contains(QLatin1String("window state: Normal")))
             continue;
         windows.append(id.toULongLong());
@@ -514,6 +538,38 @@ quint64 E2EHarness::windowTitled(const QString& title) const
     return 0;
 }
 
+QString E2EHarness::windowStateOf(quint64 window) const
+{
+    return tool(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
+}
+
+QRect E2EHarness::popupMenuRect() const
+{
+    if (!program_)
+        return {};
+    // Popups carry the program's PID and are mapped without the window
+    // manager: override-redirect.
+    const QStringList ids =
+        tool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+              QStringLiteral("--pid"), QString::number(program_->process->processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        if (info.contains(QLatin1String("Override Redirect State: yes")) &&
+            info.contains(QLatin1String("Map State: IsViewable")))
+            return clientRectOf(id.toULongLong());
+    }
+    return {};
+}
+
+bool E2EHarness::moveWindow(quint64 window, QPoint topLeft)
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(window),
+                                               QString::number(topLeft.x()), QString::number(topLeft.y())});
+}
+
 QString E2EHarness::windowTitle() const
 {
     return mainWindow_ ? windowTitleOf(mainWindow_) : QString();
@@ -573,6 +629,14 @@ bool E2EHarness::clickHere()
     return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 
+bool E2EHarness::clickHere(int button, int count)
+{
+    // A double-click's two clicks come well inside the toolkit's interval.
+    return runTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+}
+
 bool E2EHarness::pressHere()
 {
     return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -617,9 +681,8 @@ bool E2EHarness::inTestNamespace(QString* why)
     QProcess ip;
     ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("identify"),
                                     QString::number(QCoreApplication::applicationPid())});
-    const QString current = ip.waitForFinished(5000)
-                                ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed()
-                                : QString();
+    const QString current =
+        ip.waitForFinished(5000) ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed() : QString();
     if (current != ns) {
         *why = QStringLiteral("not inside the network namespace %1").arg(ns);
         return false;

@@ -43,9 +43,9 @@ public:
     enum class WindowManager { Openbox, None };
     // Xvfb on a free display, then (unless told otherwise) openbox.
     bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
-    bool startService();  // the demo service on a free loopback port
-    bool startStreams();  // one ffmpeg stream per channel address
-    bool startProgram();  // the program, in the working folder
+    bool startService(); // the demo service on a free loopback port
+    bool startStreams(); // one ffmpeg stream per channel address
+    bool startProgram(); // the program, in the working folder
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
 
@@ -88,6 +88,14 @@ public:
     QMargins frameExtentsOf(quint64 window) const;
     // The program's visible window with this title, or 0.
     quint64 windowTitled(const QString& title) const;
+    // The window manager's states of a window (_NET_WM_STATE), e.g.
+    // "_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ".
+    QString windowStateOf(quint64 window) const;
+    // The program's popup menu on the screen (a window that no window
+    // manager frames); an empty rectangle while none is open.
+    QRect popupMenuRect() const;
+    // Moves a window (its frame's top-left corner) as a user drags it.
+    bool moveWindow(quint64 window, QPoint topLeft);
 
     // The user-visible regions of the main window, in screen coordinates,
     // with the list open. The video rectangle is the part of the video area
@@ -102,6 +110,9 @@ public:
     bool click(QPoint screenPos);
     // Presses and releases the left button where the pointer is.
     bool clickHere();
+    // Presses and releases a button count times where the pointer is:
+    // button 3 is the right one; count 2 is a double-click.
+    bool clickHere(int button, int count);
     bool moveMouse(QPoint screenPos);
     // Holds the left button down where the pointer is, and lets it go.
     bool pressHere();
