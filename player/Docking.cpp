@@ -2,6 +2,7 @@
 
 #include "common/Rounding.h"
 #include "player/PlayerFrame.h"
+#include "player/UndockedWindow.h"
 
 #include <QWidget>
 
@@ -16,9 +17,21 @@ QRect followingPlayerRect(const QRectF& panelTV)
     return QRect(0, 0, roundHalfEven(panelTV.width()), roundHalfEven(panelTV.height()));
 }
 
+PlayerDock::PlayerDock(QWidget& window, std::function<void(QKeyEvent*)> keyDown)
+    : m_window(window), m_keyDown(std::move(keyDown))
+{
+}
+
+PlayerDock::~PlayerDock()
+{
+    // The undocked window goes first; the player, if it lies there, is not its to take.
+    if (m_undocked && m_window.parentWidget() == m_undocked.get())
+        m_window.setParent(nullptr);
+}
+
 bool PlayerDock::docked() const
 {
-    return !m_window.isWindow();
+    return !m_window.isWindow() && !undockedWindow();
 }
 
 PlayerFrame* PlayerDock::frame() const
@@ -26,11 +39,18 @@ PlayerFrame* PlayerDock::frame() const
     return m_frame && m_window.parentWidget() == m_frame ? m_frame.data() : nullptr;
 }
 
+QWidget* PlayerDock::undockedWindow() const
+{
+    return m_undocked && m_window.parentWidget() == m_undocked.get() ? m_undocked.get() : nullptr;
+}
+
 QRect PlayerDock::outerBounds() const
 {
     if (PlayerFrame* f = frame())
         return f->geometry();
     // A top-level window's position is that of its outer frame.
+    if (QWidget* w = undockedWindow())
+        return QRect(w->pos(), w->size());
     return QRect(m_window.pos(), m_window.size());
 }
 
@@ -42,9 +62,18 @@ void PlayerDock::reparent(QWidget* parent, Qt::WindowFlags flags)
     m_window.setVisible(shown);
 }
 
+void PlayerDock::releaseHolders()
+{
+    if (m_frame)
+        m_frame->releaseContent();
+    if (m_undocked)
+        m_undocked->releaseContent();
+}
+
 void PlayerDock::dock(QWidget* host, const QRect& bounds, BorderStyle style)
 {
     m_style = style;
+    releaseHolders();
     if (style == BorderStyle::Sizeable) {
         // A window manager frames only top-level windows: inside the main
         // window the frame is ours.
@@ -59,8 +88,6 @@ void PlayerDock::dock(QWidget* host, const QRect& bounds, BorderStyle style)
         m_frame->raise();
         return;
     }
-    if (m_frame)
-        m_frame->releaseContent();
     if (m_window.parentWidget() != host || m_window.isWindow())
         reparent(host, Qt::Widget);
     m_window.setGeometry(bounds);
@@ -70,19 +97,25 @@ void PlayerDock::dock(QWidget* host, const QRect& bounds, BorderStyle style)
 void PlayerDock::undock()
 {
     const QRect bounds = outerBounds();
+    m_style = BorderStyle::Sizeable;
+    if (!m_undocked)
+        m_undocked = std::make_unique<UndockedWindow>(m_keyDown);
     if (m_frame)
         m_frame->releaseContent();
-    m_style = BorderStyle::Sizeable;
-    if (!m_window.isWindow() || m_window.windowFlags().testFlag(Qt::FramelessWindowHint))
-        reparent(nullptr, Qt::Window);
-    m_window.move(bounds.topLeft());
-    m_window.resize(bounds.size());
+    if (m_window.parentWidget() != m_undocked.get())
+        reparent(m_undocked.get(), Qt::Widget);
+    m_undocked->move(bounds.topLeft());
+    m_undocked->resize(bounds.size());
+    m_undocked->setContent(&m_window);
 }
 
 void PlayerDock::setOuterBounds(const QRect& bounds)
 {
     if (PlayerFrame* f = frame()) {
         f->setGeometry(bounds);
+    } else if (QWidget* w = undockedWindow()) {
+        w->move(bounds.topLeft());
+        w->resize(bounds.size());
     } else if (m_window.isWindow()) {
         m_window.move(bounds.topLeft());
         m_window.resize(bounds.size());

@@ -7,9 +7,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
+#include <functional>
+#include <memory>
 
 class PlayerFrame;
+class QKeyEvent;
 class QWidget;
+class UndockedWindow;
 
 // A window's border: none, or a sizeable frame with a caption bar.
 enum class BorderStyle { None, Sizeable };
@@ -24,15 +28,18 @@ QRect followingPlayerRect(const QRectF& panelTV);
 
 class PlayerDock {
 public:
-    explicit PlayerDock(QWidget& window) : m_window(window) {}
+    // keyDown takes the keys pressed while the window is undocked.
+    PlayerDock(QWidget& window, std::function<void(QKeyEvent*)> keyDown);
+    ~PlayerDock();
     PlayerDock(const PlayerDock&) = delete;
     PlayerDock& operator=(const PlayerDock&) = delete;
 
     // Lays the window into host at bounds (host's coordinates; the outer
     // bounds, the frame's when framed). A window that was shown stays shown.
     void dock(QWidget* host, const QRect& bounds, BorderStyle style);
-    // Makes the window a top-level one with the window manager's sizeable
-    // frame, at the bounds it had, now taken as screen coordinates.
+    // Puts the window into a top-level one of its own with the window
+    // manager's sizeable frame, at the bounds it had, now taken as screen
+    // coordinates.
     void undock();
     // Moves and sizes the window where it is: the frame when it wears one;
     // a top-level window by its outer top-left corner.
@@ -42,13 +49,20 @@ public:
     BorderStyle borderStyle() const { return m_style; }
     // The frame while the window is docked in it; null otherwise.
     PlayerFrame* frame() const;
+    // The top-level window while the window is undocked in it; null otherwise.
+    QWidget* undockedWindow() const;
     QRect outerBounds() const;
 
 private:
     // Re-parents the window; Qt hides a widget it re-parents.
     void reparent(QWidget* parent, Qt::WindowFlags flags);
 
+    // Lets the frame and the undocked window go of the window.
+    void releaseHolders();
+
     QWidget& m_window;
+    std::function<void(QKeyEvent*)> m_keyDown;
     BorderStyle m_style = BorderStyle::None;
     QPointer<PlayerFrame> m_frame;
+    std::unique_ptr<UndockedWindow> m_undocked;
 };

@@ -1,6 +1,7 @@
 #include "player/FullScreen.h"
 
 #include <QWidget>
+#include <QWindow>
 
 bool isMaximised(const QWidget& window)
 {
@@ -17,11 +18,15 @@ void setBorderStyle(QWidget& window, BorderStyle style)
 {
     if (borderStyle(window) == style)
         return;
-    const bool shown = !window.isHidden();
-    // Qt hides a window whose flags change.
-    window.setWindowFlag(Qt::FramelessWindowHint, style == BorderStyle::None);
-    if (shown)
-        window.show();
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, style == BorderStyle::None);
+    // QWidget::setWindowFlags would take the window off the screen and map
+    // it again, and the window manager, still withdrawing it, may drop a
+    // state asked for meanwhile (the maximised state of full screen). The
+    // native window takes the new border as it is.
+    window.overrideWindowFlags(flags);
+    if (QWindow* handle = window.windowHandle())
+        handle->setFlags(flags);
 }
 
 void toggleMaximised(QWidget& window)
@@ -38,10 +43,7 @@ void toggleFullScreen(QWidget& window)
         window.showNormal();
         setBorderStyle(window, BorderStyle::Sizeable);
     } else {
-        // Qt hides a window whose flags change; it comes back maximised, not
-        // first in its normal state.
-        if (borderStyle(window) != BorderStyle::None)
-            window.setWindowFlag(Qt::FramelessWindowHint, true);
+        setBorderStyle(window, BorderStyle::None);
         window.showMaximized();
     }
 }

@@ -10,7 +10,7 @@ class QWidget;
 // Maximised, and not minimised from there.
 bool isMaximised(const QWidget& window);
 // A window without a border has none of the window manager's frame. Setting
-// the border it has changes nothing; a shown window stays shown.
+// the border it has changes nothing; a shown window stays on the screen.
 void setBorderStyle(QWidget& window, BorderStyle style);
 BorderStyle borderStyle(const QWidget& window);
 

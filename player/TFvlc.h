@@ -92,7 +92,7 @@ private:
 
     VlcSession m_session;
     VideoSurface* m_videoSurface = nullptr;
-    PlayerDock m_dock{*this};
+    PlayerDock m_dock{*this, [this](QKeyEvent* e) { FormKeyDown(e); }};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;
     // Some library builds report no volume until the audio output exists, a

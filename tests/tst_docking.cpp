@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLibrary>
 #include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 namespace {
@@ -51,8 +52,12 @@ class TestDocking : public QObject {
     {
         TFvlc& p = player();
         if (p.isWindow())
-            return p.windowFlags().testFlag(Qt::FramelessWindowHint) ? QStringLiteral("top-level, frameless")
-                                                                     : QStringLiteral("undocked");
+            return QStringLiteral("top-level");
+        // Undocked: in a window of its own, framed by the window manager.
+        if (QWidget* own = p.window(); own != &form())
+            return own->windowFlags().testFlag(Qt::FramelessWindowHint) || p.geometry() != own->rect()
+                       ? QStringLiteral("elsewhere")
+                       : QStringLiteral("undocked");
         if (p.parentWidget() == form().clientArea())
             return QStringLiteral("docked");
         if (qobject_cast<PlayerFrame*>(p.parentWidget()) &&
@@ -204,7 +209,8 @@ private slots:
             QCOMPARE(frame->geometry(), dockedPlayerRect(panelTV()));
             QCOMPARE(player().geometry(), PlayerFrame::contentRect(frame->size()));
         } else {
-            QCOMPARE(player().windowTitle(), QStringLiteral("Fvlc"));
+            QCOMPARE(player().window()->windowTitle(), QStringLiteral("Fvlc"));
+            QVERIFY(player().window()->isVisible());
             QVERIFY(player().docking().frame() == nullptr);
         }
     }
@@ -233,6 +239,7 @@ private slots:
         QCOMPARE(fake.starts(), 0);
         // Never played, so never shown, framed or not.
         QVERIFY(!player().isVisible());
+        QVERIFY(!player().window()->isVisible());
         form().отвязатьClick();
         QCOMPARE(placement(), QStringLiteral("framed"));
         QVERIFY(!player().docking().frame()->isVisible());
@@ -270,15 +277,14 @@ private slots:
             return;
         }
         const QSize grown = area + QSize(120, 80);
-        if (player().isWindow()) {
+        if (QWidget* own = player().docking().undockedWindow()) {
             // The screen's top-left corner: the frame's on a desktop, the
             // window's own where the platform draws the frame outside it.
+            QCOMPARE(own->size(), grown);
             QCOMPARE(player().size(), grown);
-            QVERIFY2(player().frameGeometry().topLeft() == QPoint(0, 0) ||
-                         player().geometry().topLeft() == QPoint(0, 0),
-                     qPrintable(QStringLiteral("undocked window at %1,%2")
-                                    .arg(player().geometry().x())
-                                    .arg(player().geometry().y())));
+            QVERIFY2(own->frameGeometry().topLeft() == QPoint(0, 0) ||
+                         own->geometry().topLeft() == QPoint(0, 0),
+                     qPrintable(QStringLiteral("undocked window at %1,%2").arg(own->x()).arg(own->y())));
             return;
         }
         // Docked, the client area's top-left corner.
@@ -337,6 +343,31 @@ private slots:
         QVERIFY(!player().isVisible());
         QVERIFY(!frame->isVisible());
         QVERIFY(!VLCLibraryReady());
+    }
+
+    // The undocked window is the player's: the Alt key pressed in it works
+    // the main window's menu bar, and closing it closes the player.
+    void theUndockedWindowTakesTheAltKeyAndCloses()
+    {
+        form().ui.pl->SetItemIndex(0);
+        form().отвязатьClick();
+        QWidget* own = player().docking().undockedWindow();
+        QVERIFY(own && own->isVisible());
+        own->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(own));
+        QTest::keyPress(own, Qt::Key_Alt);
+        QVERIFY(form().menuBar()->isVisible());
+        QTest::keyPress(own, Qt::Key_Alt);
+        QVERIFY(form().menuBar()->isHidden());
+
+        own->close();
+        QVERIFY(!own->isVisible());
+        QVERIFY(!player().isVisible());
+        QVERIFY(!VLCLibraryReady());
+        // Docked again, it is where a start would show it.
+        form().отвязатьClick();
+        QCOMPARE(placement(), QStringLiteral("docked"));
+        QVERIFY(!own->isVisible());
     }
 
     // The popup menu's "развернуть" and "на весь экран", and a double-click on

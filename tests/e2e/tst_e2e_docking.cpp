@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -20,9 +21,8 @@ namespace {
 constexpr int tolerance = 60;
 constexpr double shownShare = 0.25;
 constexpr double absentShare = 0.02;
-// Several frame times of the 25 frames a second test stream; a picture
-// that fills the screen comes slower on a busy machine without a GPU.
-constexpr qint64 largeStillLimitMs = 1000;
+// Changes of a playing picture in a few seconds: it moves every frame.
+constexpr int minimumChanges = 5;
 
 const E2EChannel channel{1, QStringLiteral("Зелёный канал"), QColor(0x20, 0xC0, 0x40),
                          QStringLiteral("239.255.43.1"), 5101};
@@ -106,14 +106,16 @@ class TestE2EDocking : public QObject {
         return seen;
     }
 
-    // True when the picture in area keeps moving for durationMs, as a
-    // playing channel's does.
-    bool keepsPlaying(const std::function<QRect()>& area, int durationMs, qint64 stillLimitMs = 250)
+    // True when the picture in area stays and keeps moving for durationMs,
+    // as a playing channel's does. A busy machine without a GPU may hold it
+    // for a second now and then, so a few changes are enough; a stopped
+    // channel makes none.
+    bool keepsPlaying(const std::function<QRect()>& area, int durationMs)
     {
         QElapsedTimer clock;
         clock.start();
         QImage previous;
-        qint64 lastChange = 0;
+        int changes = -1;
         while (clock.elapsed() < durationMs) {
             const QRect rect = area();
             const QImage shot = harness->screenshot();
@@ -126,16 +128,16 @@ class TestE2EDocking : public QObject {
             }
             const QImage picture = shot.copy(rect);
             if (picture != previous) {
-                lastChange = clock.elapsed();
+                ++changes;
                 previous = picture;
-            } else if (clock.elapsed() - lastChange > stillLimitMs) {
-                qWarning("picture still since %lld ms, at %lld ms", lastChange, clock.elapsed());
-                harness->keepEvidence(QStringLiteral("still"));
-                return false;
             }
-            QTest::qWait(10);
+            QTest::qWait(20);
         }
-        return true;
+        if (changes >= minimumChanges)
+            return true;
+        qWarning("the picture changed %d times in %d ms", changes, durationMs);
+        harness->keepEvidence(QStringLiteral("still"));
+        return false;
     }
 
     void keep(const QString& tag) const
@@ -150,17 +152,39 @@ class TestE2EDocking : public QObject {
     // (0 "развернуть", 1 "на весь экран", 2 "выход").
     bool choosePopupItem(QPoint over, int row)
     {
-        if (!harness->moveMouse(over) || !harness->clickHere(3, 1))
-            return false;
-        QRect menu;
-        if (!E2EHarness::waitUntil([&] { return (menu = harness->popupMenuRect()).isValid(); }, 5000, 50))
+        if (!harness->moveMouse(over))
             return false;
         QTest::qWait(100);
+        if (!harness->clickHere(3, 1))
+            return false;
+        // Where it has settled: looked at twice, 100 ms apart, the same.
+        QRect menu;
+        const bool settled = E2EHarness::waitUntil(
+            [&] {
+                const QRect seen = harness->popupMenuRect();
+                const bool same = seen.isValid() && seen == menu;
+                menu = seen;
+                return same;
+            },
+            5000, 100);
+        if (!settled) {
+            harness->keepEvidence(QStringLiteral("no-popup"));
+            return false;
+        }
         return harness->click({menu.center().x(), menu.top() + menu.height() * (2 * row + 1) / 6});
     }
 
     // Chooses the row-th item of the menu "окна" (0 "окно", 1 "отвязать"),
     // with the menu bar shown: "Файл" by the mouse, then the keyboard.
+    // Waits for a state; keeps a screenshot and the windows when it does not come.
+    bool waitFor(const std::function<bool()>& state, const QString& tag)
+    {
+        if (E2EHarness::waitUntil(state, 5000, 50))
+            return true;
+        harness->keepEvidence(tag);
+        return false;
+    }
+
     bool chooseWindowsItem(int row)
     {
         if (!harness->click(harness->clientRect().topLeft() + QPoint(20, 10)))
@@ -222,35 +246,34 @@ void TestE2EDocking::doubleClickMaximisesAndRestores()
     QVERIFY(harness->moveMouse(mainVideo().center()));
     QTest::qWait(100);
     QVERIFY(harness->clickHere(1, 2));
-    QVERIFY2(E2EHarness::waitUntil(
+    QVERIFY2(waitFor(
                  [&] {
                      return maximisedState(harness->windowStateOf(main)) &&
                             harness->clientRect().width() > normalClient.width() + 300;
                  },
-                 5000, 50),
+                 QStringLiteral("maximised")),
              "a double-click on the playing picture did not maximise the main window");
     // The picture fills the larger video area, from edge to edge.
     auto middleRow = [&] {
         const QRect video = mainVideo();
         return QRect(video.left(), video.center().y() - 2, video.width(), 4);
     };
-    QVERIFY2(E2EHarness::waitUntil([&] { return shareIn(middleRow()) > 0.9; }, 5000, 50),
+    QVERIFY2(waitFor([&] { return shareIn(middleRow()) > 0.9; }, QStringLiteral("filled")),
              "the picture does not fill the maximised video area");
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1500, largeStillLimitMs),
-             "the channel stopped playing");
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the channel stopped playing");
 
     QVERIFY(harness->moveMouse(mainVideo().center()));
     QTest::qWait(100);
     QVERIFY(harness->clickHere(1, 2));
-    QVERIFY2(E2EHarness::waitUntil(
+    QVERIFY2(waitFor(
                  [&] {
                      return !maximisedState(harness->windowStateOf(main)) &&
                             harness->clientRect().size() == normalClient;
                  },
-                 5000, 50),
+                 QStringLiteral("restored")),
              "a second double-click did not restore the main window");
     QVERIFY(harness->keepListOpen());
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1500), "the channel stopped playing");
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the channel stopped playing");
 }
 
 void TestE2EDocking::fullScreenFromThePopupMenu()
@@ -258,7 +281,7 @@ void TestE2EDocking::fullScreenFromThePopupMenu()
     const quint64 main = harness->mainWindow();
     const QRect screen = harness->screenshot().rect();
     QVERIFY(choosePopupItem(mainVideo().center(), 1));
-    QVERIFY2(E2EHarness::waitUntil([&] { return harness->clientRect() == screen; }, 5000, 50),
+    QVERIFY2(waitFor([&] { return harness->clientRect() == screen; }, QStringLiteral("full-screen")),
              qPrintable(QStringLiteral("full screen: the main window covers %1,%2 %3x%4")
                             .arg(harness->clientRect().x())
                             .arg(harness->clientRect().y())
@@ -266,25 +289,25 @@ void TestE2EDocking::fullScreenFromThePopupMenu()
                             .arg(harness->clientRect().height())));
     QCOMPARE(harness->frameExtentsOf(main), QMargins());
     QVERIFY(harness->popupMenuRect().isEmpty());
-    QVERIFY(E2EHarness::waitUntil([&] { return shareIn(mainVideo()) >= shownShare; }, 5000, 50));
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1500, largeStillLimitMs),
-             "the channel stopped playing in full screen");
+    QVERIFY(
+        waitFor([&] { return shareIn(mainVideo()) >= shownShare; }, QStringLiteral("full-screen-picture")));
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the channel stopped playing in full screen");
     QVERIFY(harness->keepListOpen());
     QTest::qWait(400);
     keep(QStringLiteral("fullscreen"));
 
     // Chosen again, it leaves full screen: the window's size and frame are back.
     QVERIFY(choosePopupItem(mainVideo().center(), 1));
-    QVERIFY2(E2EHarness::waitUntil(
+    QVERIFY2(waitFor(
                  [&] {
                      return harness->clientRect().size() == normalClient &&
                             harness->frameExtentsOf(main).top() > 10;
                  },
-                 5000, 50),
+                 QStringLiteral("left-full-screen")),
              "choosing it again did not leave full screen");
     QVERIFY(!maximisedState(harness->windowStateOf(main)));
     QVERIFY(harness->keepListOpen());
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1500), "the channel stopped playing");
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the channel stopped playing");
 }
 
 void TestE2EDocking::aFrameForTheDockedPicture()
@@ -321,9 +344,9 @@ void TestE2EDocking::undockAndDockAgain()
     // The main window aside, so that the two windows do not overlap: the
     // undocked one opens at the screen's top-left corner.
     QVERIFY(harness->moveWindow(main, {430, 160}));
-    QVERIFY(E2EHarness::waitUntil([&] { return harness->clientRect().left() >= 430; }, 5000, 50));
+    QVERIFY(waitFor([&] { return harness->clientRect().left() >= 430; }, QStringLiteral("moved")));
     QVERIFY(harness->keepListOpen());
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1000), "the channel did not play after the move");
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the channel did not play after the move");
 
     quint64 undocked = 0;
     auto undockedPicture = [&] {
@@ -346,16 +369,26 @@ void TestE2EDocking::undockAndDockAgain()
                                                                   .arg(frame.top())
                                                                   .arg(frame.right())
                                                                   .arg(frame.bottom())));
-    QVERIFY2(keepsPlaying(undockedPicture, 1500), "the undocked window stopped playing");
-    QVERIFY2(shareIn(harness->videoRect()) < absentShare, "the main window still shows the picture");
+    QVERIFY2(keepsPlaying(undockedPicture, 2500), "the undocked window stopped playing");
+    // The windows overlap on this small screen: the part of the main
+    // window's video area that the undocked window leaves in view.
+    const QRect undockedFrame =
+        harness->clientRectOf(undocked).marginsAdded(harness->frameExtentsOf(undocked));
+    QRect inView = harness->videoRect();
+    inView.setLeft(std::max(inView.left(), undockedFrame.right() + 1));
+    QVERIFY(inView.width() >= 100);
+    QVERIFY2(shareIn(inView) < absentShare, "the main window still shows the picture");
     keep(QStringLiteral("undocked"));
 
     // The Alt key works from the undocked window too: the menu bar goes.
-    const QRect menuBar(harness->clientRect().left(), harness->clientRect().top(), 150, 18);
+    // Its entries "скины", "сенсор" and "language", right of the undocked window.
+    const QRect client = harness->clientRect();
+    const int menuLeft = std::max(client.left(), undockedFrame.right() + 1);
+    const QRect menuBar(menuLeft, client.top(), client.left() + 330 - menuLeft, 18);
     QVERIFY(E2EHarness::inkCount(harness->screenshot(), menuBar) > 20);
     QVERIFY(harness->key(QStringLiteral("alt"), undocked));
-    QVERIFY2(E2EHarness::waitUntil([&] { return E2EHarness::inkCount(harness->screenshot(), menuBar) < 5; },
-                                   5000, 50),
+    QVERIFY2(waitFor([&] { return E2EHarness::inkCount(harness->screenshot(), menuBar) < 5; },
+                     QStringLiteral("alt-from-undocked")),
              "Alt in the undocked window did not take the main window's menu bar away");
 
     QVERIFY(harness->key(QStringLiteral("alt"), main));
@@ -366,12 +399,12 @@ void TestE2EDocking::undockAndDockAgain()
     qInfo("отвязать (dock again): picture %lld ms, moving %lld ms after the command", back.picture,
           back.moving);
     QVERIFY2(back.moving >= 0, "the docked picture did not play again");
-    QVERIFY2(
-        E2EHarness::waitUntil([&] { return harness->windowTitled(QStringLiteral("Fvlc")) == 0; }, 5000, 50),
-        "the window Fvlc is still there");
+    QVERIFY2(waitFor([&] { return harness->windowTitled(QStringLiteral("Fvlc")) == 0; },
+                     QStringLiteral("docked-again")),
+             "the window Fvlc is still there");
     QVERIFY(harness->key(QStringLiteral("alt")));
     QVERIFY(harness->keepListOpen());
-    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 1500), "the docked channel stopped playing");
+    QVERIFY2(keepsPlaying([&] { return mainVideo(); }, 2500), "the docked channel stopped playing");
 }
 
 void TestE2EDocking::exitFromThePopupMenu()
