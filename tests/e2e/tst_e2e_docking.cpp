@@ -38,17 +38,17 @@ bool maximisedState(const QString& states)
            hasState(states, "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-// What the screenshots showed in one place after a command. A restart
-// leaves the last picture standing, or the empty panel, while the stream is
-// opened again; the new stream's first picture is the first change after
-// such a spell, and "moving" the change after that.
+// What the screenshots showed in one place after a command: when the
+// picture came that then stayed, and when it first moved. A start takes the
+// picture away (the empty panel with the busy indicator) until the new
+// stream's first picture; before that the old stream may still be seen in
+// the new place, for up to a second on a busy machine, and does not count.
 struct Timeline {
     qint64 picture = -1;
     qint64 moving = -1;
-    int looks = 0;
 };
-// Far more than the frame time, far less than a restart.
-constexpr qint64 restartSpellMs = 150;
+// How long a picture must stay to be the new stream's.
+constexpr qint64 stayingMs = 2000;
 
 } // namespace
 
@@ -71,39 +71,35 @@ class TestE2EDocking : public QObject {
     // moves in the place that area() names, or timeoutMs.
     Timeline watch(const std::function<QRect()>& area, const std::function<bool()>& action, int timeoutMs)
     {
-        Timeline seen;
+        Timeline run;
         if (!action())
-            return seen;
+            return run;
         QElapsedTimer clock;
         clock.start();
         QImage previous;
-        qint64 lastChange = 0;
-        while (clock.elapsed() < timeoutMs && seen.moving < 0) {
+        while (clock.elapsed() < timeoutMs) {
             const QRect rect = area();
             const QImage shot = harness->screenshot();
             const qint64 now = clock.elapsed();
-            ++seen.looks;
-            const bool shown = rect.isValid() && !shot.isNull() &&
-                               E2EHarness::colourShare(shot, rect, channel.colour, tolerance) >= shownShare;
-            if (!shown) {
-                previous = QImage();
-                QTest::qWait(5);
-                continue;
-            }
-            const QImage picture = shot.copy(rect);
-            if (picture != previous) {
-                if (seen.picture >= 0)
-                    seen.moving = now;
-                else if (now - lastChange >= restartSpellMs)
-                    seen.picture = now;
-                lastChange = now;
+            const double share = rect.isValid() && !shot.isNull()
+                                     ? E2EHarness::colourShare(shot, rect, channel.colour, tolerance)
+                                     : 0.0;
+            if (share < absentShare) {
+                run = Timeline();
+            } else if (share >= shownShare) {
+                const QImage picture = shot.copy(rect);
+                if (run.picture < 0)
+                    run.picture = now;
+                else if (run.moving < 0 && picture != previous)
+                    run.moving = now;
                 previous = picture;
+                if (run.moving >= 0 && now - run.picture >= stayingMs)
+                    return run;
             }
             QTest::qWait(5);
         }
-        if (seen.moving < 0)
-            harness->keepEvidence(QStringLiteral("not-playing"));
-        return seen;
+        harness->keepEvidence(QStringLiteral("not-playing"));
+        return Timeline();
     }
 
     // True when the picture in area stays and keeps moving for durationMs,
