@@ -335,6 +335,11 @@ bool E2EHarness::programRunning() const
     return program_ && program_->process->state() == QProcess::Running;
 }
 
+qint64 E2EHarness::programPid() const
+{
+    return programRunning() ? program_->process->processId() : 0;
+}
+
 int E2EHarness::launchOnDisplay(const QString& name, const QString& program, const QStringList& args)
 {
     if (!launch(name, program, args, displayEnvironment(), work_.path()))

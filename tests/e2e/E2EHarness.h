@@ -59,6 +59,8 @@ public:
     QString workDir() const { return work_.path(); }
     const QList<E2EChannel>& channels() const { return channels_; }
     bool programRunning() const;
+    // The program's process id while it runs; 0 otherwise.
+    qint64 programPid() const;
     // The program's exit code once it has ended normally; -1 otherwise.
     int programExitCode() const;
     // The demo service's log so far: one line per request.
