@@ -205,7 +205,7 @@ Exchange exchange(QNetworkAccessManager& client, const QNetworkRequest& request,
     // by then is no answer.
     if (!r->isFinished()) {
         r->abort();
-        fail(QStringLiteral("The request was interrupted."));
+        throw RequestInterrupted("The request was interrupted.");
     }
     if (stop == Stop::Deadline)
         fail(QStringLiteral("The answer did not come within %1 s.").arg(limits.overallTimeoutMs / 1000.0));

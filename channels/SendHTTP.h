@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The wait was ended because the program is quitting (its main window was
+// closed): there is no answer, and nothing to tell a user who is leaving.
+class RequestInterrupted : public TransportError {
+public:
+    using TransportError::TransportError;
+};
+
 using AnswerHandler = std::function<bool(const QString& answer)>;
 
 inline constexpr int sendHttpReadTimeoutMs = 5000;

@@ -281,8 +281,10 @@ private slots:
             clock.start();
             try {
                 SendHTTP("{}", server.url(), [](const QString&) { return true; });
-            } catch (const TransportError& e) {
+            } catch (const RequestInterrupted& e) {
                 message = QString::fromUtf8(e.what());
+            } catch (const TransportError& e) {
+                message = QStringLiteral("not an interruption: ") + QString::fromUtf8(e.what());
             }
             elapsed = clock.elapsed();
             QCoreApplication::exit(0);
