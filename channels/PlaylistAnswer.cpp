@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 QString jsonValueText(const QJsonValue& value)
 {
@@ -227,26 +226,29 @@ ChannelArray readChannelArray(const QByteArray& answer)
     if (frame.token() != '{')
         throw PlaylistError("the answer is not a JSON object");
 
-    // The members of the answer object: each checked, the last "result"
-    // kept, as a QJsonObject keeps the last of equal keys.
-    std::optional<ChannelArraySpan> result;
+    // The members of the answer object. Which of them is "result" is left to
+    // QJsonObject, given the keys with each value replaced by its place: it
+    // keeps the last of equal keys, and its lookup has quirks of its own (a
+    // key that decodes to "result" after a byte order mark is not found).
+    struct Member {
+        ChannelArraySpan key, value;
+    };
+    QList<Member> members;
+    QByteArray keys = "{";
     if (frame.peek() == '}') {
         frame.token();
     } else {
         for (;;) {
             if (frame.peek() != '"')
                 AnswerFrame::refuse();
-            const QJsonValue key = frame.parse(frame.value(), 1);
+            Member member;
+            member.key = frame.value();
             if (frame.token() != ':')
                 AnswerFrame::refuse();
-            const ChannelArraySpan value = frame.value();
-            if (key.toString() == QLatin1String("result")) {
-                if (result)
-                    frame.parse(*result, 1);
-                result = value;
-            } else {
-                frame.parse(value, 1);
-            }
+            member.value = frame.value();
+            keys += QByteArrayView(answer.constData() + member.key.begin, member.key.end - member.key.begin);
+            keys += ':' + QByteArray::number(members.size()) + ',';
+            members.append(member);
             const char next = frame.token();
             if (next == '}')
                 break;
@@ -256,7 +258,21 @@ ChannelArray readChannelArray(const QByteArray& answer)
     }
     if (!frame.atEnd())
         AnswerFrame::refuse();
-    if (!result || answer.at(result->begin) != '[')
+    if (keys.endsWith(','))
+        keys.chop(1);
+    keys += '}';
+    QJsonParseError keysError{};
+    const QJsonValue chosen =
+        QJsonDocument::fromJson(keys, &keysError).object().value(QLatin1String("result"));
+    if (keysError.error != QJsonParseError::NoError)
+        AnswerFrame::refuse();
+    for (qsizetype i = 0; i < members.size(); ++i)
+        if (chosen.isUndefined() || i != chosen.toInteger())
+            frame.parse(members.at(i).value, 1);
+    if (chosen.isUndefined())
+        throw PlaylistError("\"result\" is missing or not an array");
+    const ChannelArraySpan* result = &members.at(chosen.toInteger()).value;
+    if (answer.at(result->begin) != '[')
         throw PlaylistError("\"result\" is missing or not an array");
 
     // "result": arrays, the last of which holds the channels.

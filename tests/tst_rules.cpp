@@ -146,6 +146,12 @@ private slots:
             << "{\"result\":[[" + ch + "]],\"result\":[[" + ch + "," + ch + "]]}" << 2;
         QTest::newRow("equal keys, the last not an array")
             << "{\"result\":[[" + ch + "]],\"result\":5}" << -1;
+        // Found by the fuzzer: a key that decodes to "result" (a byte order
+        // mark before it is dropped) but is not "result" to QJsonObject's lookup.
+        QTest::newRow("key starting with a byte order mark")
+            << "{\"\xEF\xBB\xBFresult\":[[" + ch + "]]}" << -1;
+        QTest::newRow("that key and \"result\"")
+            << "{\"result\":[[" + ch + "]],\"\xEF\xBB\xBFresult\":[[" + ch + "," + ch + "]]}" << 1;
         QTest::newRow("escaped key") << "{\"res\\u0075lt\":[[" + ch + "]]}" << 1;
         QTest::newRow("brackets and quotes in strings")
             << QByteArray(
