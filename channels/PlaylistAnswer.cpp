@@ -116,10 +116,12 @@ public:
             refuse();
         const qsizetype begin = pos_;
         const char first = text_[pos_];
+        deepest_ = 0;
         if (first == '"') {
             skipString();
         } else if (first == '[' || first == '{') {
             qsizetype depth = 0;
+            deepest_ = 0;
             do {
                 if (pos_ >= end_)
                     refuse();
@@ -129,7 +131,7 @@ public:
                     continue;
                 }
                 if (c == '[' || c == '{')
-                    ++depth;
+                    deepest_ = std::max(deepest_, ++depth);
                 else if (c == ']' || c == '}')
                     --depth;
                 ++pos_;
@@ -165,6 +167,28 @@ public:
         return value;
     }
 
+    // The same for the value just cut out by value(). An object or an array
+    // whose nesting cannot reach the limit is parsed where it stands, without
+    // a copy: QJsonDocument takes it alone as it takes it in the answer.
+    QJsonValue parseLast(ChannelArraySpan span, int depth) const
+    {
+        if (deepest_ == 0 || deepest_ + depth > nestingLimit)
+            return parse(span, depth);
+        return parseContainer(span);
+    }
+
+    // A value known to be a well-formed object or array.
+    QJsonValue parseContainer(ChannelArraySpan span) const
+    {
+        const QByteArray bytes =
+            QByteArray::fromRawData(text_.constData() + span.begin, span.end - span.begin);
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw PlaylistError("the answer is not JSON: " + error.errorString().toStdString());
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+
     [[noreturn]] static void refuse() { throw PlaylistError("the answer is not JSON"); }
 
 private:
@@ -182,9 +206,13 @@ private:
         refuse();
     }
 
+    // QJsonDocument's limit of containers within containers.
+    static constexpr qsizetype nestingLimit = 1024;
+
     const QByteArray& text_;
     qsizetype pos_ = 0;
     qsizetype end_;
+    qsizetype deepest_ = 0; // containers within the last value cut out, itself included
 };
 
 // The elements of the array that starts at the frame's position, with depth
@@ -201,7 +229,7 @@ QList<ChannelArraySpan> arrayElements(AnswerFrame& frame, int depth, bool check)
     for (;;) {
         const ChannelArraySpan span = frame.value();
         if (check)
-            frame.parse(span, depth + 1);
+            frame.parseLast(span, depth + 1);
         spans.append(span);
         const char next = frame.token();
         if (next == ']')
@@ -217,7 +245,9 @@ QJsonValue ChannelArray::at(qsizetype i) const
 {
     // Parsed again on its own; it was checked where it stands in the answer.
     const AnswerFrame frame(answer_);
-    return frame.parse(spans_.at(i), 1);
+    const Span span = spans_.at(i);
+    const char first = answer_.at(span.begin);
+    return first == '{' || first == '[' ? frame.parseContainer(span) : frame.parse(span, 1);
 }
 
 ChannelArray readChannelArray(const QByteArray& answer)
