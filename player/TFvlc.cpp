@@ -159,8 +159,8 @@ void TFvlc::syncVolumeSlider()
 
 void TFvlc::showBusy()
 {
-    // The library draws into a window of its own inside this one, which
-    // covers the indicator once the picture is there.
+    // Until the new picture is there, this window shows black and the spinner.
+    setUpdatesEnabled(true);
     AniIndicator2->show();
     AniIndicator2->raise();
     m_pictureProbe.start();
@@ -174,13 +174,23 @@ void TFvlc::hideBusy()
 
 void TFvlc::checkForPicture()
 {
-    if (!m_session.hasPlayer() || m_session.hasVideoOutput())
+    if (!m_session.hasPlayer()) {
         hideBusy();
+        return;
+    }
+    if (!m_session.hasVideoOutput())
+        return;
+    hideBusy();
+    // The library draws its pictures straight into this window. From now on
+    // nothing of ours is painted there: a repaint as the window grows or is
+    // uncovered would blank the picture until the library's next frame.
+    setUpdatesEnabled(false);
 }
 
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
 {
     hideBusy();
+    setUpdatesEnabled(true);
     fileName_.clear(); // a later choice of the same channel tries again
     status(QStringLiteral("Невозможно воспроизвести: ") + reason, address, 0);
 }
@@ -198,6 +208,7 @@ void TFvlc::PlayerDone()
     PlayerStop();
     m_session.release();
     UnloadVLCLibrary();
+    setUpdatesEnabled(true);
 }
 
 void TFvlc::GetPin()
