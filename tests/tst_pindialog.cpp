@@ -91,6 +91,8 @@ private slots:
         server = std::make_unique<AnswerServer>();
         server->answer(channelList);
         program = std::make_unique<ProgramFixture>(server->url());
+        // The list's hold counter is the dialog's to set here, not the auto-hide's.
+        program->stopAutoHide();
         program->setLibraryFolder(FAKEVLC_FULL_DIR);
         form().move(100, 50);
         form().show();
