@@ -7,6 +7,7 @@
 #include "common/Status.h"
 #include "player/BusyIndicator.h"
 #include "player/PinGate.h"
+#include "player/StreamOptions.h"
 #include "player/VlcDiscovery.h"
 
 #include <QCloseEvent>
@@ -59,6 +60,8 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     // Spinning from creation on; each start shows it again until its picture.
     m_pictureProbe.setInterval(50);
     connect(&m_pictureProbe, &QTimer::timeout, this, [this] { checkForPicture(); });
+
+    m_session.instancePerStart = instancePerStartAsked();
 
     m_volumeProbe.setInterval(200);
     connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
@@ -115,7 +118,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     m_session.release();
 
     showBusy();
-    switch (m_session.start(fileName, winId())) {
+    switch (m_session.start(fileName, winId(), streamOptions())) {
     case VlcSession::StartResult::Started:
         break;
     case VlcSession::StartResult::NoInstance:
@@ -178,7 +181,9 @@ void TFvlc::checkForPicture()
         hideBusy();
         return;
     }
-    if (!m_session.hasVideoOutput())
+    // A first still picture is not enough: the stream may buffer on it for a
+    // while, and the indicator says that it does.
+    if (!m_session.pictureMoves())
         return;
     hideBusy();
     // The library draws its pictures straight into this window. From now on
@@ -206,7 +211,7 @@ void TFvlc::PlayerDone()
     hideBusy();
     m_volumeProbe.stop();
     PlayerStop();
-    m_session.release();
+    m_session.shutdown();
     UnloadVLCLibrary();
     setUpdatesEnabled(true);
 }

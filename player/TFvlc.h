@@ -37,7 +37,7 @@ public:
     // a channel whose needpin is "1".
     void PlayerPlay(const QByteArray& fileName, const QString& needpin);
     void PlayerStop();
-    // Stops, releases the player and the instance, and unloads the library.
+    // Stops, releases the player and the run's instance, and unloads the library.
     void PlayerDone();
     // Asks for the PIN of an adult channel.
     void GetPin();
@@ -75,7 +75,7 @@ private:
     void reportCannotPlay(const QString& address, const QString& reason);
     void syncVolumeSlider();
     // The busy indicator turns from the start of a stream until its picture
-    // is there, or until the start has failed.
+    // moves, or until the start has failed.
     void showBusy();
     void hideBusy();
     void checkForPicture();

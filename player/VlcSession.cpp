@@ -14,20 +14,27 @@ void setDrawable(plibvlc_media_player_t player, WId window)
 
 } // namespace
 
-VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window)
+VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window, const QList<QByteArray>& options)
 {
-    vlcInstance = libvlc_new(0, nullptr);
+    if (instancePerStart && vlcInstance) {
+        libvlc_release(vlcInstance);
+        vlcInstance = nullptr;
+    }
+    if (!vlcInstance)
+        vlcInstance = libvlc_new(0, nullptr);
     if (!vlcInstance)
         return StartResult::NoInstance;
     // A stream address is a URL; opened as a path it would be taken for a file name.
     vlcMedia = libvlc_media_new_location(vlcInstance, location.constData());
+    if (vlcMedia) {
+        for (const QByteArray& option : options)
+            libvlc_media_add_option(vlcMedia, option.constData());
+    }
     vlcMediaPlayer = vlcMedia ? libvlc_media_player_new_from_media(vlcMedia) : nullptr;
     if (!vlcMediaPlayer) {
         if (vlcMedia)
             libvlc_media_release(vlcMedia);
         vlcMedia = nullptr;
-        libvlc_release(vlcInstance);
-        vlcInstance = nullptr;
         return StartResult::NotOpened;
     }
     // Clicks and keys over the video belong to this program, not to the library.
@@ -48,17 +55,27 @@ void VlcSession::stop()
 
 void VlcSession::release()
 {
-    if (vlcMediaPlayer && vlcInstance && VLCLibraryReady()) {
+    if (vlcMediaPlayer && VLCLibraryReady())
         libvlc_media_player_release(vlcMediaPlayer);
-        libvlc_release(vlcInstance);
-    }
     vlcMediaPlayer = nullptr;
+}
+
+void VlcSession::shutdown()
+{
+    release();
+    if (vlcInstance && VLCLibraryReady())
+        libvlc_release(vlcInstance);
     vlcInstance = nullptr;
 }
 
 bool VlcSession::hasVideoOutput() const
 {
     return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
+}
+
+bool VlcSession::pictureMoves() const
+{
+    return hasVideoOutput() && libvlc_media_player_get_time(vlcMediaPlayer) > 0;
 }
 
 int VlcSession::volume() const

@@ -461,8 +461,9 @@ private slots:
         QCOMPARE(callsWhileAsking, QStringList());
         QVERIFY(playerShown);
         const QStringList log = fake.log();
-        QCOMPARE(log.mid(0, 4), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
-                                             "libvlc_release i1", "libvlc_new 0"}));
+        // The player goes; the run's instance makes the next one.
+        QCOMPARE(log.mid(0, 3), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
+                                             "libvlc_media_new_location i1 udp://@239.0.0.3:1234"}));
         // The fake numbers its objects afresh after a reset.
         QVERIFY(log.contains("libvlc_media_new_location i1 udp://@239.0.0.3:1234"));
         QVERIFY(log.contains("libvlc_media_player_play p1"));

@@ -5,6 +5,7 @@
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 #include "player/BusyIndicator.h"
+#include "player/StreamOptions.h"
 #include "support/AnswerServer.h"
 #include "support/ProgramFixture.h"
 
@@ -32,6 +33,10 @@ struct FakeLibrary {
     {
         reinterpret_cast<void (*)(unsigned)>(vlcLib->resolve("fakevlc_set_video_outputs"))(n);
     }
+    void setTime(long long ms) const
+    {
+        reinterpret_cast<void (*)(long long)>(vlcLib->resolve("fakevlc_set_time"))(ms);
+    }
     void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
     void fail(const char* name) const
     {
@@ -45,6 +50,15 @@ struct FakeLibrary {
 
 const QByteArray one = "udp://@239.0.0.1:1234";
 const QByteArray two = "udp://@239.0.0.2:1234";
+
+// The option calls that follow the making of media m<n>.
+QStringList optionCalls(int media)
+{
+    QStringList calls;
+    for (const QByteArray& option : defaultStreamOptions())
+        calls << QStringLiteral("libvlc_media_add_option m%1 %2").arg(media).arg(QString::fromLatin1(option));
+    return calls;
+}
 
 } // namespace
 
@@ -62,6 +76,7 @@ private slots:
     {
         fileName_.clear();
         vlcPlayFlg = false;
+        qunsetenv("QUORVANE_MEDIA_OPTIONS");
         server = std::make_unique<AnswerServer>();
         server->answer(
             R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
@@ -100,49 +115,71 @@ private slots:
     void aStartRunsInOrder()
     {
         program->fvlc.PlayerPlay(one, "");
-        QCOMPARE(fake.log(), QStringList({
-                                 "libvlc_new 0",
-                                 "libvlc_media_new_location i1 " + one,
-                                 "libvlc_media_player_new_from_media m1",
-                                 "libvlc_video_set_mouse_input p1 0",
-                                 "libvlc_video_set_key_input p1 0",
-                                 "libvlc_media_release m1",
-                                 "libvlc_media_player_set_xwindow p1 " + xid(),
-                                 "libvlc_media_player_play p1",
-                                 "libvlc_audio_get_volume p1",
-                                 "libvlc_audio_set_volume p1 100",
-                             }));
+        QCOMPARE(fake.log(), QStringList({"libvlc_new 0", "libvlc_media_new_location i1 " + one}) +
+                                 optionCalls(1) +
+                                 QStringList({
+                                     "libvlc_media_player_new_from_media m1",
+                                     "libvlc_video_set_mouse_input p1 0",
+                                     "libvlc_video_set_key_input p1 0",
+                                     "libvlc_media_release m1",
+                                     "libvlc_media_player_set_xwindow p1 " + xid(),
+                                     "libvlc_media_player_play p1",
+                                     "libvlc_audio_get_volume p1",
+                                     "libvlc_audio_set_volume p1 100",
+                                 }));
         QVERIFY(program->fvlc.isVisible());
         QCOMPARE(program->form.ui.TrackBar1->value(), 100);
         QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Воспроизводим поток:"));
         QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
 
-        fake.reset();
+        // The previous player stops and goes; the run's instance makes the
+        // next one. A new instance for each change would cost time and leave
+        // memory behind.
+        const auto second = fake.log().size();
         program->fvlc.PlayerPlay(two, "");
-        // The previous player stops, then goes before its instance.
-        QCOMPARE(fake.log().mid(0, 4),
+        QCOMPARE(fake.log().mid(second, 3 + optionCalls(2).size()),
                  QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
-                              "libvlc_release i1", "libvlc_new 0"}));
+                              "libvlc_media_new_location i1 " + two}) +
+                     optionCalls(2));
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(fake.log().filter("libvlc_new").size(), 1);
+        QCOMPARE(fake.log().filter("libvlc_release").size(), 0);
         QCOMPARE(fake.alive("instance"), 1);
         QCOMPARE(fake.alive("player"), 1);
         QCOMPARE(fake.alive("media"), 0);
     }
 
-    void theBusyIndicatorTurnsUntilThePicture()
+    void mediaOptionsCanBeReplacedForMeasurements()
+    {
+        qputenv("QUORVANE_MEDIA_OPTIONS", " :network-caching=1000  :clock-jitter=0 ");
+        program->fvlc.PlayerPlay(one, "");
+        qunsetenv("QUORVANE_MEDIA_OPTIONS");
+        QCOMPARE(fake.log().filter("libvlc_media_add_option"),
+                 QStringList({"libvlc_media_add_option m1 :network-caching=1000",
+                              "libvlc_media_add_option m1 :clock-jitter=0"}));
+    }
+
+    void theBusyIndicatorTurnsUntilThePictureMoves()
     {
         QWidget* busy = program->fvlc.AniIndicator2;
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(busy->isVisible());
         QTest::qWait(200); // no picture yet: still turning
         QVERIFY(busy->isVisible());
+        // A first picture that stands still while the stream buffers.
         fake.setVideoOutputs(1);
+        QTest::qWait(200);
+        QVERIFY(busy->isVisible());
+        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
 
-        // Each new stream shows it again until its own picture.
+        // Each new stream shows it again until its own picture moves.
         fake.setVideoOutputs(0);
+        fake.setTime(0);
         program->fvlc.PlayerPlay(two, "");
         QVERIFY(busy->isVisible());
         fake.setVideoOutputs(1);
+        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
 
         // A start that fails does not leave it turning.
@@ -250,7 +287,9 @@ private slots:
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(program->form.ui.status1->text().startsWith("Невозможно воспроизвести"));
         QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
-        QCOMPARE(fake.alive("instance") + fake.alive("media") + fake.alive("player"), 0);
+        QCOMPARE(fake.alive("media") + fake.alive("player"), 0);
+        // The run's instance stays, once made, for the next start.
+        QCOMPARE(fake.alive("instance"), creator == "libvlc_new" ? 0 : 1);
         // The same channel is tried again once the library works.
         fake.reset();
         program->fvlc.PlayerPlay(one, "");

@@ -302,16 +302,26 @@ bool E2EHarness::startStreams()
                            "[bg][box]overlay=x='mod(t*160,W-w)':y=H-h-8[out0]")
                 .arg(c.colour.name().mid(1));
         const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
-        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(c.host).arg(c.port);
+        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1")
+                                   .arg(c.host)
+                                   .arg(c.feedPort ? c.feedPort : c.port);
+        QStringList video;
+        if (c.codec == QLatin1String("h264"))
+            video = {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                     QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
+                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-b:v"),
+                     QStringLiteral("1000k"), QStringLiteral("-sc_threshold"), QStringLiteral("0")};
+        else
+            video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("4")};
+        video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf") << QStringLiteral("0");
         if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                     QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), picture, QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), sound, QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
-                     QStringLiteral("-q:v"), QStringLiteral("4"), QStringLiteral("-g"), QStringLiteral("10"),
-                     QStringLiteral("-bf"), QStringLiteral("0"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
-                     QStringLiteral("-b:a"), QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
-                     target},
+                    QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), picture, QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), sound} +
+                        video +
+                        QStringList{QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"),
+                                    QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"), target},
                     QProcessEnvironment::systemEnvironment()))
             return false;
     }

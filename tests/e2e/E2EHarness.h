@@ -28,6 +28,12 @@ struct E2EChannel {
     QString host = QStringLiteral("127.0.0.1");
     int port = 0;
     QString pincode = QStringLiteral("0");
+    // The stream's video: "mpeg2video" or "h264", a key frame every gop pictures.
+    QString codec = QStringLiteral("mpeg2video");
+    int gop = 10;
+    // When not 0, the stream is sent to this port instead, for something in
+    // between (a relay that delays packets) to pass on to port.
+    int feedPort = 0;
 };
 
 class E2EHarness {
