@@ -177,6 +177,16 @@ __attribute__((constructor)) void noteCoreLoadedFirst()
     }
 }
 
+// The log goes with the library: the program unloads it, and a test may load
+// it again, so nothing of it may outlive an unload.
+__attribute__((destructor)) void freeLog()
+{
+    std::free(logText);
+    logText = nullptr;
+    logLength = 0;
+    logCapacity = 0;
+}
+
 } // namespace
 
 // --- Test hooks ---------------------------------------------------------------
