@@ -56,8 +56,8 @@ QString stats(const QList<double>& v, int decimals = 0)
         .arg(*hi, 0, 'f', decimals);
 }
 
-// Pixels of area that differ clearly between a and b (every other pixel).
-int changedPixels(const QImage& a, const QImage& b, const QRect& area)
+// Pixels of area, outside ignore, that differ clearly between a and b (every other pixel).
+int changedPixels(const QImage& a, const QImage& b, const QRect& area, const QRect& ignore = QRect())
 {
     int changed = 0;
     const QRect r = area.intersected(a.rect()).intersected(b.rect());
@@ -65,8 +65,11 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area)
         const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = r.left(); x <= r.right(); x += 2) {
+            if (ignore.contains(x, y))
+                continue;
             const QRgb ca = pa[x], cb = pb[x];
-            if (std::abs(qRed(ca) - qRed(cb)) + std::abs(qGreen(ca) - qGreen(cb)) + std::abs(qBlue(ca) - qBlue(cb)) >
+            if (std::abs(qRed(ca) - qRed(cb)) + std::abs(qGreen(ca) - qGreen(cb)) +
+                    std::abs(qBlue(ca) - qBlue(cb)) >
                 90)
                 ++changed;
         }
@@ -93,15 +96,18 @@ QRect colourBox(const QImage& shot, QColor colour)
 }
 
 struct Change {
-    double moving = -1;   // ms from the click to a moving picture
+    double moving = -1;     // ms from the click to a moving picture
     double changesPerS = 0; // picture changes a second over the 3 s after
     double stallMs = 0;     // the longest time without one
 };
 
 // Polls screenshots until the area that `where` finds shows colour and moves;
 // then watches it for 3 s.
+// ignore: where the player draws something of its own over the picture
+// (Quorvane's busy indicator turns in the middle of the video area while the
+// stream buffers), which is no motion of the picture.
 Change watchChange(const E2EHarness& harness, const std::function<QRect(const QImage&)>& where, QColor colour,
-                   const QElapsedTimer& clock)
+                   const QElapsedTimer& clock, const QRect& ignore = QRect())
 {
     Change result;
     QImage previous;
@@ -122,7 +128,7 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
         if (previous.isNull()) {
             previous = shot, previousAt = at;
         } else if (at - previousAt >= 30) {
-            if (changedPixels(previous, shot, area) > 20) {
+            if (changedPixels(previous, shot, area, ignore) > 20) {
                 result.moving = static_cast<double>(at);
                 break;
             }
@@ -142,7 +148,7 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
         QThread::msleep(8);
         const QImage shot = harness.screenshot();
         const qint64 at = watch.elapsed();
-        if (changedPixels(last, shot, area) > 20) {
+        if (changedPixels(last, shot, area, ignore) > 20) {
             ++changes;
             result.stallMs = std::max(result.stallMs, double(at - lastChange));
             lastChange = at;
@@ -310,8 +316,10 @@ int zap(int rounds, bool jitter, QTextStream& out)
             QElapsedTimer clock;
             clock.start();
             harness.clickHere();
-            note(players[0], watchChange(harness, [&](const QImage&) { return harness.videoRect(); }, mine.colour,
-                                         clock));
+            const QRect video = harness.videoRect();
+            const QRect spinner(video.center() - QPoint(30, 35), QSize(60, 70));
+            note(players[0], watchChange(
+                                 harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner));
 
             // The peers open the other channel, found on screen by its colour.
             const QString url = QStringLiteral("udp://@127.0.0.1:%1").arg(theirs.port);
@@ -321,10 +329,12 @@ int zap(int rounds, bool jitter, QTextStream& out)
                     args.prepend(QStringLiteral("--network-caching=200"));
                 QElapsedTimer peerClock;
                 peerClock.start();
-                const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(), cvlcCommand(args));
+                const int id =
+                    harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(), cvlcCommand(args));
                 note(players[p],
-                     watchChange(harness, [&](const QImage& shot) { return colourBox(shot, theirs.colour); },
-                                 theirs.colour, peerClock));
+                     watchChange(
+                         harness, [&](const QImage& shot) { return colourBox(shot, theirs.colour); },
+                         theirs.colour, peerClock));
                 harness.stopOnDisplay(id);
                 QTest::qWait(400);
             }
@@ -359,7 +369,8 @@ Usage usageOf(qint64 pid)
                 u.threads = line.mid(8).trimmed().toInt();
         }
     }
-    u.fds = static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot).size());
+    u.fds =
+        static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot).size());
     return u;
 }
 
@@ -372,8 +383,8 @@ int memory(int changes, QTextStream& out)
     const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
     auto line = [&](int done) {
         const Usage u = usageOf(harness.programPid());
-        out << "| " << done << " | " << QString::number(u.rssMb, 'f', 1) << " | " << u.threads << " | " << u.fds
-            << " |" << Qt::endl;
+        out << "| " << done << " | " << QString::number(u.rssMb, 'f', 1) << " | " << u.threads << " | "
+            << u.fds << " |" << Qt::endl;
     };
     out << "| changes | RSS, MB | threads | descriptors |\n|---:|---:|---:|---:|\n";
     line(0);
@@ -400,8 +411,8 @@ int memory(int changes, QTextStream& out)
         QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "vlc") {
             const Usage u = usageOf(entry.toLongLong());
-            out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, " << u.threads
-                << " threads, " << u.fds << " descriptors" << Qt::endl;
+            out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, "
+                << u.threads << " threads, " << u.fds << " descriptors" << Qt::endl;
         }
     }
     harness.stopOnDisplay(id);

@@ -6,6 +6,7 @@
 #include "channels/TPLListBox.h"
 #include "common/PanelCounters.h"
 #include "support/AnswerServer.h"
+#include "support/FakeLibrary.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>
@@ -18,16 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct FakeLibrary {
-    QStringList log() const
-    {
-        auto f = reinterpret_cast<const char* (*)()>(vlcLib->resolve("fakevlc_log"));
-        const QString text = QString::fromUtf8(f());
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
-    void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
-};
 
 const QByteArray channelList =
     R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":"0"},
