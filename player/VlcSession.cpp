@@ -1,5 +1,9 @@
 #include "player/VlcSession.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Hands the player the native window to draw into.
@@ -55,8 +59,15 @@ void VlcSession::stop()
 
 void VlcSession::release()
 {
-    if (vlcMediaPlayer && VLCLibraryReady())
+    if (vlcMediaPlayer && VLCLibraryReady()) {
         libvlc_media_player_release(vlcMediaPlayer);
+#if defined(__GLIBC__)
+        // The library's decoder and output threads free most of what a stream
+        // took, but the allocator keeps it; over an evening of channel changes
+        // that would only grow. Hand it back to the system.
+        malloc_trim(0);
+#endif
+    }
     vlcMediaPlayer = nullptr;
 }
 
