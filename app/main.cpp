@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -14,8 +15,16 @@ int main(int argc, char* argv[])
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The desktop entry's name, so that a desktop shows the entry's icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.quorvane.Quorvane"));
 
     QuorvaneApplication program;
+    QIcon icon = QIcon::fromTheme(QStringLiteral("quorvane"));
+    if (icon.isNull()) {
+        icon.addFile(QStringLiteral(":/styles/quorvane-48.png"));
+        icon.addFile(QStringLiteral(":/styles/quorvane-128.png"));
+    }
+    QApplication::setWindowIcon(icon);
     program.form1().show();
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 // bench_channellist [sizes...]   (default 150 10000); runs offscreen by itself.
 
 #include "channels/TPLListBox.h"
+#include "support/ChannelAnswers.h"
 #include "support/ProgramFixture.h"
 
 #include <QPropertyAnimation>
@@ -24,20 +25,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray answerFor(int channels)
-{
-    QByteArray list;
-    for (int i = 1; i <= channels; ++i) {
-        list += (i > 1 ? "," : "");
-        list += "{\"no\":" + QByteArray::number(i) + ",\"id\":" + QByteArray::number(i) +
-                ",\"icon\":\"http://ico/STB/img/ico/" + QByteArray::number(i % 50) +
-                ".gif\",\"name\":\"Channel " + QByteArray::number(i) + "\",\"host\":\"239.1." +
-                QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) +
-                "\",\"port\":1234,\"pincode\":\"\"}";
-    }
-    return "{\"result\":[[" + list + "]]}";
-}
 
 struct Measure {
     double ms = 0;

@@ -11,6 +11,7 @@
 
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
+#include "support/ChannelAnswers.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
@@ -28,20 +29,6 @@ const QString deadService = QStringLiteral("http://127.0.0.1:9/index.php");
 // The tests' stand-in media library: it loads at once and plays nothing, so
 // the figures are the windows' alone.
 const QString fakeLibrary = QStringLiteral(FAKEVLC_FULL_DIR);
-
-QByteArray answerFor(int channels)
-{
-    QByteArray list;
-    for (int i = 1; i <= channels; ++i) {
-        list += (i > 1 ? "," : "");
-        list += "{\"no\":" + QByteArray::number(i) + ",\"id\":" + QByteArray::number(i) +
-                ",\"icon\":\"http://ico/STB/img/ico/" + QByteArray::number(i % 50) +
-                ".gif\",\"name\":\"Channel " + QByteArray::number(i) + "\",\"host\":\"239.1." +
-                QByteArray::number(i / 250) + "." + QByteArray::number(i % 250) +
-                "\",\"port\":1234,\"pincode\":\"\"}";
-    }
-    return "{\"result\":[[" + list + "]]}";
-}
 
 double median(QList<double> values)
 {

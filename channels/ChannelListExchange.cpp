@@ -47,7 +47,7 @@ void pl_set(TPLListBox& pl, const ClientDataSet& table)
     item->FchN_set(ClientDataSet::fieldText(*record, ClientDataSet::Field::chnN));
     item->FchD_set(record->location);
     item->FchE_set(QStringLiteral("Программа передач"));
-    item->FchI_set(QStringLiteral("units/ico/") + ExtractUrlFileName(record->image));
+    item->FchI_set(QStringLiteral("units/ico/") + iconFileName(record->image));
 }
 
 ChannelListExchange::ChannelListExchange(TPLListBox& pl, ClientDataSet& table, std::function<bool()> relayOn)
@@ -83,7 +83,7 @@ bool ChannelListExchange::set_playlist(const QString& answer)
         m_pl.Clear();
         m_table.EmptyDataSet();
 
-        const QJsonArray channels = channelArrayOf(answer.toUtf8());
+        const ChannelArray channels = readChannelArray(answer.toUtf8());
         const int n = static_cast<int>(channels.size());
         ParsePump pump;
         for (int i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace dialogs {
 
@@ -14,10 +15,30 @@ QWidget* activeOwner()
 {
     return QApplication::activeWindow();
 }
+
+// Gives the keyboard back, when a modal dialog closes, to the window that had
+// it before. A window manager does that by itself; without one (a kiosk, a
+// set-top box) no window would be active afterwards, and every key, Alt for
+// the menu bar too, would go nowhere.
+class KeyboardComesBack {
+public:
+    KeyboardComesBack() : m_window(QApplication::activeWindow()) {}
+    ~KeyboardComesBack()
+    {
+        if (m_window && m_window->isVisible() && !QApplication::activeWindow())
+            m_window->activateWindow();
+    }
+    KeyboardComesBack(const KeyboardComesBack&) = delete;
+    KeyboardComesBack& operator=(const KeyboardComesBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 } // namespace
 
 void WidgetBackend::showMessage(const QString& text)
 {
+    KeyboardComesBack keyboard;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quorvane"), text, QMessageBox::Ok, activeOwner());
     box.exec();
 }
@@ -25,12 +46,14 @@ void WidgetBackend::showMessage(const QString& text)
 void WidgetBackend::messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
 {
     const auto icon = (flags & MB_ICONINFORMATION) ? QMessageBox::Information : QMessageBox::NoIcon;
+    KeyboardComesBack keyboard;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, owner ? owner : activeOwner());
     box.exec();
 }
 
 QString WidgetBackend::inputBox(const QString& caption, const QString& prompt, const QString& defaultText)
 {
+    KeyboardComesBack keyboard;
     bool ok = false;
     const QString text =
         QInputDialog::getText(activeOwner(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
@@ -39,6 +62,7 @@ QString WidgetBackend::inputBox(const QString& caption, const QString& prompt, c
 
 void WidgetBackend::reportError(const QString& text)
 {
+    KeyboardComesBack keyboard;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvane"), text, QMessageBox::Ok, activeOwner());
     box.exec();
 }

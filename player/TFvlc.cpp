@@ -8,7 +8,7 @@
 #include "player/BusyIndicator.h"
 #include "player/FullScreen.h"
 #include "player/PinGate.h"
-#include "player/VideoSurface.h"
+#include "player/StreamOptions.h"
 #include "player/VlcDiscovery.h"
 
 #include <QCloseEvent>
@@ -26,7 +26,7 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 {
     setObjectName(QStringLiteral("Fvlc"));
     setWindowTitle(QStringLiteral("Fvlc"));
-    // A native window, so that it can lie inside the main window's as a child.
+    // The library draws into this window's own native window.
     setAttribute(Qt::WA_NativeWindow);
     resize(271, 521);
 
@@ -38,13 +38,6 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     AniIndicator2 = new BusyIndicator(Panel1);
     AniIndicator2->setObjectName(QStringLiteral("AniIndicator2"));
     AniIndicator2->resize(21, 35);
-    // The library draws into a window of its own over the panel, shown once
-    // there is a picture; until then the panel shows the busy indicator.
-    m_videoSurface = new VideoSurface(Panel1);
-    auto* panelLayout = new QVBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->addWidget(m_videoSurface);
-    m_videoSurface->hide();
     // The window's own look until a skin is chosen: black with a grey outline.
     setStyleSheet(QStringLiteral("#Panel1 { background: black; border: 1px solid #979797; }"));
 
@@ -69,6 +62,8 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     m_pictureProbe.setInterval(50);
     connect(&m_pictureProbe, &QTimer::timeout, this, [this] { checkForPicture(); });
 
+    m_session.instancePerStart = instancePerStartAsked();
+
     m_volumeProbe.setInterval(200);
     connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
 }
@@ -77,11 +72,6 @@ TFvlc::~TFvlc()
 {
     if (Fvlc == this)
         Fvlc = nullptr;
-}
-
-QWidget* TFvlc::videoSurface() const
-{
-    return m_videoSurface;
 }
 
 bool TFvlc::PlayerInit()
@@ -129,7 +119,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     m_session.release();
 
     showBusy();
-    switch (m_session.start(fileName, m_videoSurface->winId())) {
+    switch (m_session.start(fileName, winId(), streamOptions())) {
     case VlcSession::StartResult::Started:
         break;
     case VlcSession::StartResult::NoInstance:
@@ -173,8 +163,8 @@ void TFvlc::syncVolumeSlider()
 
 void TFvlc::showBusy()
 {
-    // The previous picture goes with its stream.
-    m_videoSurface->hide();
+    // Until the new picture is there, this window shows black and the spinner.
+    setUpdatesEnabled(true);
     AniIndicator2->show();
     AniIndicator2->raise();
     m_pictureProbe.start();
@@ -190,15 +180,23 @@ void TFvlc::checkForPicture()
 {
     if (!m_session.hasPlayer()) {
         hideBusy();
-    } else if (m_session.hasVideoOutput()) {
-        hideBusy();
-        m_videoSurface->show();
+        return;
     }
+    // A first still picture is not enough: the stream may buffer on it for a
+    // while, and the indicator says that it does.
+    if (!m_session.pictureMoves())
+        return;
+    hideBusy();
+    // The library draws its pictures straight into this window. From now on
+    // nothing of ours is painted there: a repaint as the window grows or is
+    // uncovered would blank the picture until the library's next frame.
+    setUpdatesEnabled(false);
 }
 
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
 {
     hideBusy();
+    setUpdatesEnabled(true);
     fileName_.clear(); // a later choice of the same channel tries again
     status(QStringLiteral("Невозможно воспроизвести: ") + reason, address, 0);
 }
@@ -212,11 +210,11 @@ void TFvlc::PlayerStop()
 void TFvlc::PlayerDone()
 {
     hideBusy();
-    m_videoSurface->hide();
     m_volumeProbe.stop();
     PlayerStop();
-    m_session.release();
+    m_session.shutdown();
     UnloadVLCLibrary();
+    setUpdatesEnabled(true);
 }
 
 void TFvlc::GetPin()

@@ -17,7 +17,6 @@ class QAction;
 class QFrame;
 class QKeyEvent;
 class QMenu;
-class VideoSurface;
 
 class TFvlc : public QWidget {
     Q_OBJECT
@@ -39,7 +38,7 @@ public:
     // a channel whose needpin is "1".
     void PlayerPlay(const QByteArray& fileName, const QString& needpin);
     void PlayerStop();
-    // Stops, releases the player and the instance, and unloads the library.
+    // Stops, releases the player and the run's instance, and unloads the library.
     void PlayerDone();
     // Asks for the PIN of an adult channel.
     void GetPin();
@@ -59,8 +58,6 @@ public:
     const PlayerDock& docking() const { return m_dock; }
 
     const VlcSession& session() const { return m_session; }
-    // The native window the library draws into.
-    QWidget* videoSurface() const;
 
     QFrame* Panel1 = nullptr;
     BusyIndicator* AniIndicator2 = nullptr;
@@ -85,13 +82,12 @@ private:
     void reportCannotPlay(const QString& address, const QString& reason);
     void syncVolumeSlider();
     // The busy indicator turns from the start of a stream until its picture
-    // is there, or until the start has failed.
+    // moves, or until the start has failed.
     void showBusy();
     void hideBusy();
     void checkForPicture();
 
     VlcSession m_session;
-    VideoSurface* m_videoSurface = nullptr;
     PlayerDock m_dock{*this, [this](QKeyEvent* e) { FormKeyDown(e); }};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;

@@ -1,5 +1,9 @@
 #include "player/VlcSession.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Hands the player the native window to draw into.
@@ -14,20 +18,27 @@ void setDrawable(plibvlc_media_player_t player, WId window)
 
 } // namespace
 
-VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window)
+VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window, const QList<QByteArray>& options)
 {
-    vlcInstance = libvlc_new(0, nullptr);
+    if (instancePerStart && vlcInstance) {
+        libvlc_release(vlcInstance);
+        vlcInstance = nullptr;
+    }
+    if (!vlcInstance)
+        vlcInstance = libvlc_new(0, nullptr);
     if (!vlcInstance)
         return StartResult::NoInstance;
     // A stream address is a URL; opened as a path it would be taken for a file name.
     vlcMedia = libvlc_media_new_location(vlcInstance, location.constData());
+    if (vlcMedia) {
+        for (const QByteArray& option : options)
+            libvlc_media_add_option(vlcMedia, option.constData());
+    }
     vlcMediaPlayer = vlcMedia ? libvlc_media_player_new_from_media(vlcMedia) : nullptr;
     if (!vlcMediaPlayer) {
         if (vlcMedia)
             libvlc_media_release(vlcMedia);
         vlcMedia = nullptr;
-        libvlc_release(vlcInstance);
-        vlcInstance = nullptr;
         return StartResult::NotOpened;
     }
     // Clicks and keys over the video belong to this program, not to the library.
@@ -48,17 +59,34 @@ void VlcSession::stop()
 
 void VlcSession::release()
 {
-    if (vlcMediaPlayer && vlcInstance && VLCLibraryReady()) {
+    if (vlcMediaPlayer && VLCLibraryReady()) {
         libvlc_media_player_release(vlcMediaPlayer);
-        libvlc_release(vlcInstance);
+#if defined(__GLIBC__)
+        // The library's decoder and output threads free most of what a stream
+        // took, but the allocator keeps it; over an evening of channel changes
+        // that would only grow. Hand it back to the system.
+        malloc_trim(0);
+#endif
     }
     vlcMediaPlayer = nullptr;
+}
+
+void VlcSession::shutdown()
+{
+    release();
+    if (vlcInstance && VLCLibraryReady())
+        libvlc_release(vlcInstance);
     vlcInstance = nullptr;
 }
 
 bool VlcSession::hasVideoOutput() const
 {
     return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
+}
+
+bool VlcSession::pictureMoves() const
+{
+    return hasVideoOutput() && libvlc_media_player_get_time(vlcMediaPlayer) > 0;
 }
 
 int VlcSession::volume() const

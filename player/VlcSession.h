@@ -1,10 +1,13 @@
 #pragma once
-// The media library's objects for one stream: the instance, the media and the
-// player, released together whatever way the session ends.
+// The media library's objects: one instance for the run, made by the first
+// start, and the media and player of the stream that plays. An instance per
+// start would cost each change of channel the library's whole start-up and
+// leave memory behind with each one.
 
 #include "player/vlc.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QWidget>
 
 class VlcSession {
@@ -12,25 +15,34 @@ public:
     enum class StartResult { Started, NoInstance, NotOpened };
 
     VlcSession() = default;
-    ~VlcSession() { release(); }
+    ~VlcSession() { shutdown(); }
     VlcSession(const VlcSession&) = delete;
     VlcSession& operator=(const VlcSession&) = delete;
 
-    // Makes a new instance and a player for location that draws into window,
-    // with the library's own mouse and key handling off, and plays it. On
-    // failure nothing is left over.
-    StartResult start(const QByteArray& location, WId window);
+    // Makes a player for location, with options given to its media, that
+    // draws into window with the library's own mouse and key handling off, and
+    // plays it. The first start makes the instance. On failure no media or
+    // player is left over.
+    StartResult start(const QByteArray& location, WId window, const QList<QByteArray>& options = {});
     // Stops the player, if there is one and the library is still there.
     void stop();
-    // Releases the player and the instance.
+    // Releases the player; the instance stays for the next start.
     void release();
+    // Releases the player and the instance, before the library goes.
+    void shutdown();
 
     bool hasPlayer() const { return vlcMediaPlayer != nullptr; }
     // True once the player has a video output: the first picture is on its way.
     bool hasVideoOutput() const;
+    // True once the picture moves: there is a video output and the playing
+    // time counts (it stays 0 while the stream buffers on a still picture).
+    bool pictureMoves() const;
     // The player's volume; -1 while it reports none.
     int volume() const;
     void setVolume(int volume);
+
+    // For measurements only: a new instance for each start, as it once was.
+    bool instancePerStart = false;
 
     plibvlc_instance_t vlcInstance = nullptr;
     plibvlc_media_t vlcMedia = nullptr;

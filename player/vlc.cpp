@@ -38,6 +38,8 @@ int32_t (*libvlc_audio_get_volume)(plibvlc_media_player_t) = nullptr;
 void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume) = nullptr;
 void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable) = nullptr;
 uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t) = nullptr;
+void (*libvlc_media_add_option)(plibvlc_media_t, const char* option) = nullptr;
+int64_t (*libvlc_media_player_get_time)(plibvlc_media_player_t) = nullptr;
 
 namespace {
 
@@ -94,7 +96,23 @@ const EntryPoint kEntryPoints[] = {
 #endif
     // The busy indicator turns until the first picture; this tells when.
     {"libvlc_media_player_has_vout", slotOf(libvlc_media_player_has_vout)},
+    // Tuning of each stream for a quick change of channel.
+    {"libvlc_media_add_option", slotOf(libvlc_media_add_option)},
+    // The indicator turns on until the picture moves; this tells when.
+    {"libvlc_media_player_get_time", slotOf(libvlc_media_player_get_time)},
 };
+
+// The core library loaded before libvlc; unloaded after it.
+QLibrary* vlcCoreLib = nullptr;
+
+void unloadCore()
+{
+    if (vlcCoreLib) {
+        vlcCoreLib->unload();
+        delete vlcCoreLib;
+        vlcCoreLib = nullptr;
+    }
+}
 
 // The slots hold typed function pointers; copying the bytes avoids reading or
 // writing them through a pointer of another type.
@@ -184,14 +202,18 @@ VlcModule LoadVLCLibrary(const QString& APath)
 {
     const QStringList paths = vlcLibraryPaths(APath);
     // libvlc needs its core. Loaded first from the same folder, it is the copy
-    // libvlc binds to, not whichever one the loader would find. It stays loaded
-    // for the life of the process: a QLibrary that goes away does not unload.
-    QLibrary core;
-    loadExactly(core, paths.at(0));
+    // libvlc binds to, not whichever one the loader would find. Its handle is
+    // kept so that UnloadVLCLibrary lets it go after libvlc; one left loaded
+    // behind a lost QLibrary would never be freed.
+    unloadCore();
+    vlcCoreLib = new QLibrary;
+    if (!loadExactly(*vlcCoreLib, paths.at(0)))
+        unloadCore();
 
     auto* library = new QLibrary;
     if (!loadExactly(*library, paths.at(1))) {
         delete library;
+        unloadCore();
         return nullptr;
     }
     return library;
@@ -227,6 +249,7 @@ void UnloadVLCLibrary()
         delete vlcLib;
         vlcLib = nullptr;
     }
+    unloadCore();
 }
 
 bool VLCLibraryReady()
@@ -243,6 +266,9 @@ bool VLCLibraryReady()
 VlcBindResult bindVlcLibrary(const QString& folder)
 {
     VlcBindResult result;
+    // A library bound by an earlier attempt is let go first, module and core:
+    // a second attempt replaces it, and must not leave its handles behind.
+    UnloadVLCLibrary();
     vlcLib = LoadVLCLibrary(folder);
     if (!vlcLib) {
         result.outcome = VlcBindResult::Outcome::NotLoaded;

@@ -46,6 +46,11 @@ extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t 
 // Bound after those: the number of video outputs, which tells that the first
 // picture is on its way to the window.
 extern uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t);
+// Options of one media (":network-caching=300"), given before its player is made.
+extern void (*libvlc_media_add_option)(plibvlc_media_t, const char* option);
+// The playing time in ms: 0 while the stream buffers, counting once the
+// picture moves.
+extern int64_t (*libvlc_media_player_get_time)(plibvlc_media_player_t);
 
 struct VlcLibraryLocation {
     QString folder;
@@ -67,7 +72,7 @@ bool LoadVLCFunctions(VlcModule vlcHandle, QStringList* failedList);
 // Binds one name into *addr; 0 when it resolved, -1 (and the name appended to
 // failedList, when given) when it did not.
 int GetAProcAddress(VlcModule handle, void** addr, const char* procName, QStringList* failedList);
-// Unloads libvlc and clears every entry point.
+// Unloads libvlc, then its core, and clears every entry point.
 void UnloadVLCLibrary();
 // True when the library is loaded and every entry point is bound.
 bool VLCLibraryReady();

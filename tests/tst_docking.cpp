@@ -8,6 +8,7 @@
 #include "player/FullScreen.h"
 #include "player/PlayerFrame.h"
 #include "support/AnswerServer.h"
+#include "support/FakeLibrary.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
@@ -18,20 +19,10 @@
 
 namespace {
 
-struct FakeLibrary {
-    QStringList log() const
-    {
-        auto f = reinterpret_cast<const char* (*)()>(vlcLib->resolve("fakevlc_log"));
-        const QString text = QString::fromUtf8(f());
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
-    void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
-    int alive(const char* kind) const
-    {
-        return reinterpret_cast<int (*)(const char*)>(vlcLib->resolve("fakevlc_alive"))(kind);
-    }
-    int starts() const { return static_cast<int>(log().filter("libvlc_media_player_play").size()); }
-};
+int starts(const FakeLibrary& fake)
+{
+    return static_cast<int>(fake.log().filter("libvlc_media_player_play").size());
+}
 
 const QString channelOne = QStringLiteral("udp://@239.0.0.1:1234");
 
@@ -173,20 +164,20 @@ private slots:
         QFETCH(int, restarts);
 
         form().ui.pl->SetItemIndex(0);
-        QCOMPARE(fake.starts(), 1);
+        QCOMPARE(starts(fake), 1);
         for (const QString& name : before)
             entry(name)->trigger();
         QCOMPARE(placement(), from);
-        QCOMPARE(fake.starts(), 1 + before.size()); // every move restarts
+        QCOMPARE(starts(fake), 1 + before.size()); // every move restarts
         const QRect boundsBefore = player().docking().outerBounds();
-        const int startsBefore = fake.starts();
+        const int startsBefore = starts(fake);
 
         entry(command)->trigger(); // as chosen in the menu
         QCOMPARE(placement(), to);
         QCOMPARE(form().ui.окно->isChecked(), framed);
         QCOMPARE(form().ui.отвязать->isChecked(), undocked);
         QCOMPARE(form().ui.закрепить->isChecked(), following);
-        QCOMPARE(fake.starts() - startsBefore, restarts);
+        QCOMPARE(starts(fake) - startsBefore, restarts);
         QVERIFY(player().isVisible());
         QCOMPARE(fileName_, channelOne);
         // One player and one instance, whatever number of restarts.
@@ -200,7 +191,7 @@ private slots:
         QVERIFY(fake.log()
                     .filter("libvlc_media_player_set_xwindow")
                     .last()
-                    .endsWith(" " + QString::number(player().videoSurface()->winId())));
+                    .endsWith(" " + QString::number(player().winId())));
         if (to == QLatin1String("docked")) {
             QCOMPARE(player().geometry(), dockedPlayerRect(panelTV()));
         } else if (to == QLatin1String("framed")) {
@@ -223,7 +214,7 @@ private slots:
         form().окноClick();
         QCOMPARE(placement(), QStringLiteral("docked"));
         QVERIFY(!form().ui.окно->isChecked());
-        QCOMPARE(fake.starts(), 2);
+        QCOMPARE(starts(fake), 2);
         QCOMPARE(plBack, 1);
         QCOMPARE(plBack_, 1);
         QCOMPARE(form().windowTitle(), QStringLiteral("Two"));
@@ -236,7 +227,7 @@ private slots:
         QCOMPARE(placement(), QStringLiteral("framed"));
         form().отвязатьClick();
         QCOMPARE(placement(), QStringLiteral("undocked"));
-        QCOMPARE(fake.starts(), 0);
+        QCOMPARE(starts(fake), 0);
         // Never played, so never shown, framed or not.
         QVERIFY(!player().isVisible());
         QVERIFY(!player().window()->isVisible());
@@ -337,7 +328,7 @@ private slots:
         QCOMPARE(frame->size(), start.size() - QSize(100, 150));
         QCOMPARE(player().size(), PlayerFrame::contentRect(frame->size()).size());
         QVERIFY(client->rect().contains(frame->geometry()));
-        QCOMPARE(fake.starts(), 2); // moving and resizing do not restart
+        QCOMPARE(starts(fake), 2); // moving and resizing do not restart
 
         QTest::mouseClick(frame, Qt::LeftButton, {}, PlayerFrame::closeBoxRect(frame->size()).center());
         QVERIFY(!player().isVisible());
@@ -429,7 +420,7 @@ private slots:
         }
         fake.reset();
         const int items = form().ui.pl->Count();
-        const WId window = p.videoSurface()->winId();
+        const WId window = p.winId();
 
         if (command == QStringLiteral("развернуть"))
             p.MenuItem3->trigger();
@@ -446,8 +437,8 @@ private slots:
         // is neither emptied nor doubled.
         QCOMPARE(placement(), QStringLiteral("docked"));
         QVERIFY(p.isVisible());
-        QCOMPARE(p.videoSurface()->winId(), window);
-        QCOMPARE(fake.starts(), 0);
+        QCOMPARE(p.winId(), window);
+        QCOMPARE(starts(fake), 0);
         QCOMPARE(form().ui.pl->Count(), items);
         QCOMPARE(form().ui.pl->ItemIndex(), 0);
         // Following the video area, the player covers it as it is now.

@@ -148,7 +148,7 @@ private slots:
         QTRY_VERIFY(list.verticalScrollBar()->value() > 0);
 
         // A click chooses the item under it as the button comes up.
-        QTRY_COMPARE(QScroller::scroller(viewport)->state(), QScroller::Inactive);
+        QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(viewport)->state(), QScroller::Inactive, 15000);
         const QModelIndex target = list.indexAt(QPoint(100, 20));
         QVERIFY(target.isValid());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, 20));

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -233,6 +234,40 @@ private slots:
         QCOMPARE(program.form.ui.pl->Count(), 0);
         QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
         QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
+    }
+
+    void altWorksAfterTheServiceDownMessage()
+    {
+        auto server = std::make_unique<AnswerServer>();
+        const QString url = server->url();
+        server.reset();
+        ProgramFixture program(url);
+        TForm1& form = program.form;
+        // Real message boxes, each answered as a person does: keys typed into
+        // it while it shows, Alt among them, then OK.
+        dialogs::setBackend(nullptr);
+        QStringList shown;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_A);
+            QTest::keyClick(box, Qt::Key_Alt);
+            box->accept();
+        });
+        answerer.start(50);
+        form.show();
+        QTRY_VERIFY(shown.join('|').contains("refused", Qt::CaseInsensitive));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // The window that had the keyboard before the box has it again, and
+        // Alt, typed to the window as the system would, shows the menu bar.
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Alt);
+        QVERIFY(form.menuBar()->isVisible());
+        QVERIFY(form.ui.файл->menuAction()->isVisible());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "channels/TPLListBox.h"
 #include "common/PanelCounters.h"
 #include "support/AnswerServer.h"
+#include "support/FakeLibrary.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>
@@ -18,16 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct FakeLibrary {
-    QStringList log() const
-    {
-        auto f = reinterpret_cast<const char* (*)()>(vlcLib->resolve("fakevlc_log"));
-        const QString text = QString::fromUtf8(f());
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
-    void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
-};
 
 const QByteArray channelList =
     R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":"0"},
@@ -91,6 +82,8 @@ private slots:
         server = std::make_unique<AnswerServer>();
         server->answer(channelList);
         program = std::make_unique<ProgramFixture>(server->url());
+        // The list's hold counter is the dialog's to set here, not the auto-hide's.
+        program->stopAutoHide();
         program->setLibraryFolder(FAKEVLC_FULL_DIR);
         form().move(100, 50);
         form().show();
@@ -459,8 +452,9 @@ private slots:
         QCOMPARE(callsWhileAsking, QStringList());
         QVERIFY(playerShown);
         const QStringList log = fake.log();
-        QCOMPARE(log.mid(0, 4), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
-                                             "libvlc_release i1", "libvlc_new 0"}));
+        // The player goes; the run's instance makes the next one.
+        QCOMPARE(log.mid(0, 3), QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
+                                             "libvlc_media_new_location i1 udp://@239.0.0.3:1234"}));
         // The fake numbers its objects afresh after a reset.
         QVERIFY(log.contains("libvlc_media_new_location i1 udp://@239.0.0.3:1234"));
         QVERIFY(log.contains("libvlc_media_player_play p1"));

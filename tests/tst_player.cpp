@@ -5,7 +5,9 @@
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 #include "player/BusyIndicator.h"
+#include "player/StreamOptions.h"
 #include "support/AnswerServer.h"
+#include "support/FakeLibrary.h"
 #include "support/ProgramFixture.h"
 
 #include <QLabel>
@@ -19,32 +21,17 @@
 
 namespace {
 
-struct FakeLibrary {
-    // Resolved anew after each load: the library may have been unloaded.
-    QStringList log() const
-    {
-        auto f = reinterpret_cast<const char* (*)()>(vlcLib->resolve("fakevlc_log"));
-        const QString text = QString::fromUtf8(f());
-        return text.isEmpty() ? QStringList() : text.split('\n');
-    }
-    void reset() const { reinterpret_cast<void (*)()>(vlcLib->resolve("fakevlc_reset"))(); }
-    void setVideoOutputs(unsigned n) const
-    {
-        reinterpret_cast<void (*)(unsigned)>(vlcLib->resolve("fakevlc_set_video_outputs"))(n);
-    }
-    void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
-    void fail(const char* name) const
-    {
-        reinterpret_cast<void (*)(const char*)>(vlcLib->resolve("fakevlc_fail"))(name);
-    }
-    int alive(const char* kind) const
-    {
-        return reinterpret_cast<int (*)(const char*)>(vlcLib->resolve("fakevlc_alive"))(kind);
-    }
-};
-
 const QByteArray one = "udp://@239.0.0.1:1234";
 const QByteArray two = "udp://@239.0.0.2:1234";
+
+// The option calls that follow the making of media m<n>.
+QStringList optionCalls(int media)
+{
+    QStringList calls;
+    for (const QByteArray& option : defaultStreamOptions())
+        calls << QStringLiteral("libvlc_media_add_option m%1 %2").arg(media).arg(QString::fromLatin1(option));
+    return calls;
+}
 
 } // namespace
 
@@ -55,13 +42,14 @@ class TestPlayer : public QObject {
     std::unique_ptr<ProgramFixture> program;
     FakeLibrary fake;
 
-    QString xid() const { return QString::number(program->fvlc.videoSurface()->winId()); }
+    QString xid() const { return QString::number(program->fvlc.winId()); }
 
 private slots:
     void init()
     {
         fileName_.clear();
         vlcPlayFlg = false;
+        qunsetenv("QUORVANE_MEDIA_OPTIONS");
         server = std::make_unique<AnswerServer>();
         server->answer(
             R"({"result":[[{"no":1,"id":1,"icon":"","name":"One","host":"239.0.0.1","port":1234,"pincode":""},
@@ -100,64 +88,78 @@ private slots:
     void aStartRunsInOrder()
     {
         program->fvlc.PlayerPlay(one, "");
-        QCOMPARE(fake.log(), QStringList({
-                                 "libvlc_new 0",
-                                 "libvlc_media_new_location i1 " + one,
-                                 "libvlc_media_player_new_from_media m1",
-                                 "libvlc_video_set_mouse_input p1 0",
-                                 "libvlc_video_set_key_input p1 0",
-                                 "libvlc_media_release m1",
-                                 "libvlc_media_player_set_xwindow p1 " + xid(),
-                                 "libvlc_media_player_play p1",
-                                 "libvlc_audio_get_volume p1",
-                                 "libvlc_audio_set_volume p1 100",
-                             }));
+        QCOMPARE(fake.log(), QStringList({"libvlc_new 0", "libvlc_media_new_location i1 " + one}) +
+                                 optionCalls(1) +
+                                 QStringList({
+                                     "libvlc_media_player_new_from_media m1",
+                                     "libvlc_video_set_mouse_input p1 0",
+                                     "libvlc_video_set_key_input p1 0",
+                                     "libvlc_media_release m1",
+                                     "libvlc_media_player_set_xwindow p1 " + xid(),
+                                     "libvlc_media_player_play p1",
+                                     "libvlc_audio_get_volume p1",
+                                     "libvlc_audio_set_volume p1 100",
+                                 }));
         QVERIFY(program->fvlc.isVisible());
         QCOMPARE(program->form.ui.TrackBar1->value(), 100);
         QCOMPARE(program->form.ui.status1->text(), QStringLiteral("Воспроизводим поток:"));
         QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
 
-        fake.reset();
+        // The previous player stops and goes; the run's instance makes the
+        // next one. A new instance for each change would cost time and leave
+        // memory behind.
+        const auto second = fake.log().size();
         program->fvlc.PlayerPlay(two, "");
-        // The previous player stops, then goes before its instance.
-        QCOMPARE(fake.log().mid(0, 4),
+        QCOMPARE(fake.log().mid(second, 3 + optionCalls(2).size()),
                  QStringList({"libvlc_media_player_stop p1", "libvlc_media_player_release p1",
-                              "libvlc_release i1", "libvlc_new 0"}));
+                              "libvlc_media_new_location i1 " + two}) +
+                     optionCalls(2));
+        program->fvlc.PlayerPlay(one, "");
+        QCOMPARE(fake.log().filter("libvlc_new").size(), 1);
+        QCOMPARE(fake.log().filter("libvlc_release").size(), 0);
         QCOMPARE(fake.alive("instance"), 1);
         QCOMPARE(fake.alive("player"), 1);
         QCOMPARE(fake.alive("media"), 0);
     }
 
-    void theBusyIndicatorTurnsUntilThePicture()
+    void mediaOptionsCanBeReplacedForMeasurements()
+    {
+        qputenv("QUORVANE_MEDIA_OPTIONS", " :network-caching=1000  :clock-jitter=0 ");
+        program->fvlc.PlayerPlay(one, "");
+        qunsetenv("QUORVANE_MEDIA_OPTIONS");
+        QCOMPARE(fake.log().filter("libvlc_media_add_option"),
+                 QStringList({"libvlc_media_add_option m1 :network-caching=1000",
+                              "libvlc_media_add_option m1 :clock-jitter=0"}));
+    }
+
+    void theBusyIndicatorTurnsUntilThePictureMoves()
     {
         QWidget* busy = program->fvlc.AniIndicator2;
-        // The window the library draws into covers the indicator: it is
-        // shown only while there is a picture.
-        QWidget* picture = program->fvlc.videoSurface();
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(busy->isVisible());
-        QVERIFY(!picture->isVisible());
         QTest::qWait(200); // no picture yet: still turning
         QVERIFY(busy->isVisible());
+        // A first picture that stands still while the stream buffers.
         fake.setVideoOutputs(1);
+        QTest::qWait(200);
+        QVERIFY(busy->isVisible());
+        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
-        QVERIFY(picture->isVisible());
 
-        // Each new stream shows it again until its own picture.
+        // Each new stream shows it again until its own picture moves.
         fake.setVideoOutputs(0);
+        fake.setTime(0);
         program->fvlc.PlayerPlay(two, "");
         QVERIFY(busy->isVisible());
-        QVERIFY(!picture->isVisible());
         fake.setVideoOutputs(1);
+        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
-        QVERIFY(picture->isVisible());
 
         // A start that fails does not leave it turning.
         fake.setVideoOutputs(0);
         fake.fail("libvlc_media_player_new_from_media");
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(!busy->isVisible());
-        QVERIFY(!picture->isVisible());
     }
 
     void thePlayingAddressIsNotRestarted()
@@ -258,7 +260,9 @@ private slots:
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(program->form.ui.status1->text().startsWith("Невозможно воспроизвести"));
         QCOMPARE(program->form.ui.status2->text(), QString::fromLatin1(one));
-        QCOMPARE(fake.alive("instance") + fake.alive("media") + fake.alive("player"), 0);
+        QCOMPARE(fake.alive("media") + fake.alive("player"), 0);
+        // The run's instance stays, once made, for the next start.
+        QCOMPARE(fake.alive("instance"), creator == "libvlc_new" ? 0 : 1);
         // The same channel is tried again once the library works.
         fake.reset();
         program->fvlc.PlayerPlay(one, "");

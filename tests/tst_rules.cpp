@@ -1,5 +1,5 @@
 // Pure rules: icon file names, member values, stream addresses, the shape of
-// the service's answer, and placement arithmetic.
+// the service's answer, the records it may hold, and placement arithmetic.
 
 #include "app/ClientLayout.h"
 #include "channels/PlaylistAnswer.h"
@@ -8,6 +8,7 @@
 #include "player/PlayerFrame.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 class TestRules : public QObject {
@@ -33,6 +34,47 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, name);
         QCOMPARE(ExtractUrlFileName(url), name);
+    }
+
+    // The icon's file name stays inside the icon folder whatever the URL.
+    void iconFileName_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("icon URL") << "http://ico.example.net/STB/img/ico/4.gif"
+                                  << "4.gif";
+        QTest::newRow("bare name") << "4.gif"
+                                   << "4.gif";
+        QTest::newRow("query kept") << "http://h/ico/4.gif?v=2"
+                                    << "4.gif?v=2";
+        QTest::newRow("cut at a backslash") << "http://h/ico/..\\..\\evil.gif"
+                                            << "evil.gif";
+        QTest::newRow("Windows path") << "C:\\Windows\\x.gif"
+                                      << "x.gif";
+        QTest::newRow("ends with slash") << "http://h/ico/"
+                                         << "";
+        QTest::newRow("ends with backslash") << "http://h/ico\\"
+                                             << "";
+        QTest::newRow("parent folder") << "http://h/ico/.."
+                                       << "";
+        QTest::newRow("parent folder after a backslash") << "http://h/ico\\.."
+                                                         << "";
+        QTest::newRow("the folder itself") << "http://h/ico/."
+                                           << "";
+        QTest::newRow("control character") << QString("http://h/ico/4") + QChar(0) + ".gif"
+                                           << "";
+        QTest::newRow("drive") << "C:x.gif"
+                               << "";
+        QTest::newRow("stream name") << "http://h/ico/x.gif:hidden"
+                                     << "";
+        QTest::newRow("dots inside a name") << "http://h/ico/a..b.gif"
+                                            << "a..b.gif";
+    }
+    void iconFileName()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QCOMPARE(::iconFileName(url), name);
     }
 
     void memberValueText_data()
@@ -76,6 +118,10 @@ private slots:
         QCOMPARE(composeStreamAddress(streamAddressPrefix(relay, relayText), "233.252.0.1", "1234"), address);
     }
 
+    // Both readers of the answer take and refuse the same answers and give
+    // the same channel elements; the frame reader is checked on what it cuts
+    // apart: whitespace, strings holding brackets and quotes, equal keys, the
+    // nesting limit, bad JSON in a part it only passes on.
     void answerShapes_data()
     {
         QTest::addColumn<QByteArray>("answer");
@@ -93,16 +139,119 @@ private slots:
         QTest::newRow("not an object") << QByteArray("[1,2]") << -1;
         QTest::newRow("not JSON") << QByteArray("<html>502</html>") << -1;
         QTest::newRow("empty text") << QByteArray("") << -1;
+
+        QTest::newRow("whitespace everywhere") << " \r\n{ \"result\" :\t[ [ " + ch + " ,\n" + ch + " ] ] } \n"
+                                               << 2;
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF{\"result\":[[" + ch + "]]}" << 1;
+        QTest::newRow("other members") << "{\"a\":[{\"b\":\"]\"}],\"result\":[[" + ch + "]],\"c\":null}" << 1;
+        QTest::newRow("equal keys, the last counts")
+            << "{\"result\":[[" + ch + "]],\"result\":[[" + ch + "," + ch + "]]}" << 2;
+        QTest::newRow("equal keys, the last not an array")
+            << "{\"result\":[[" + ch + "]],\"result\":5}" << -1;
+        // Found by the fuzzer: a key that decodes to "result" (a byte order
+        // mark before it is dropped) but is not "result" to QJsonObject's lookup.
+        QTest::newRow("key starting with a byte order mark")
+            << "{\"\xEF\xBB\xBFresult\":[[" + ch + "]]}" << -1;
+        QTest::newRow("that key and \"result\"")
+            << "{\"result\":[[" + ch + "]],\"\xEF\xBB\xBFresult\":[[" + ch + "," + ch + "]]}" << 1;
+        QTest::newRow("escaped key") << "{\"res\\u0075lt\":[[" + ch + "]]}" << 1;
+        QTest::newRow("brackets and quotes in strings")
+            << QByteArray(
+                   "{\"result\":[[{\"no\":1,\"id\":2,\"icon\":\"[{\",\"name\":\"]}\\\"\\\\\",\"host\":\"h\","
+                   "\"port\":1,\"pincode\":\"\\\"\"}]]}")
+            << 1;
+        QTest::newRow("raw control character in a name")
+            << QByteArray(
+                   "{\"result\":[[{\"no\":1,\"id\":2,\"icon\":\"i\",\"name\":\"a\x01z\",\"host\":\"h\","
+                   "\"port\":1,\"pincode\":\"\"}]]}")
+            << 1;
+        QTest::newRow("garbage after the object") << "{\"result\":[[" + ch + "]]} x" << -1;
+        QTest::newRow("unterminated") << "{\"result\":[[" + ch + "]]" << -1;
+        QTest::newRow("bad JSON in another member") << "{\"x\":[1,],\"result\":[[" + ch + "]]}" << -1;
+        QTest::newRow("bad JSON in an earlier result")
+            << "{\"result\":[[" + ch + "]],\"result\":[[" + ch + "]}" << -1;
+        QTest::newRow("bad JSON in an earlier channel array") << "{\"result\":[[1,],[" + ch + "]]}" << -1;
+        QTest::newRow("bad JSON in a channel") << "{\"result\":[[" + ch + ",{\"no\":01}]]}" << -1;
+        QTest::newRow("trailing comma") << "{\"result\":[[" + ch + ",]]}" << -1;
+        QTest::newRow("missing comma") << "{\"result\":[[" + ch + " " + ch + "]]}" << -1;
+        QTest::newRow("a bracket of the other kind") << "{\"result\":[[" + ch + "}]}" << -1;
+        QTest::newRow("invalid UTF-8") << "{\"result\":[[" + ch + ",\"\xC3\"]]}" << -1;
+        QTest::newRow("zero byte outside a string")
+            << "{\"result\":[[" + ch + "]]}" + QByteArray(1, '\0') << -1;
+        // The channel object is the 4th container; QJsonDocument takes 1024.
+        QTest::newRow("nesting at the limit")
+            << "{\"result\":[[" + ch + ",{\"x\":" + QByteArray(1020, '[') + QByteArray(1020, ']') + "}]]}"
+            << 2;
+        QTest::newRow("nesting past the limit")
+            << "{\"result\":[[" + ch + ",{\"x\":" + QByteArray(1021, '[') + QByteArray(1021, ']') + "}]]}"
+            << -1;
     }
     void answerShapes()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, channels);
+        QJsonArray whole;
         try {
-            QCOMPARE(channelArrayOf(answer).size(), channels);
+            whole = channelArrayOf(answer);
+            QCOMPARE(whole.size(), channels);
         } catch (const PlaylistError&) {
             QCOMPARE(channels, -1);
         }
+        try {
+            const ChannelArray framed = readChannelArray(answer);
+            QCOMPARE(framed.size(), channels);
+            for (qsizetype i = 0; i < framed.size(); ++i)
+                QCOMPARE(framed.at(i), whole.at(i));
+        } catch (const PlaylistError&) {
+            QCOMPARE(channels, -1);
+        }
+    }
+
+    // A record whose address or icon file name would not be the service's is
+    // refused, as one that lacks a member.
+    void channelRecordsRefused_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("refused");
+        const QString nul(QChar(0));
+        QTest::newRow("host") << "host" << QJsonValue("239.1.1.1") << false;
+        QTest::newRow("host with a zero") << "host" << QJsonValue("239.1.1.1" + nul) << true;
+        QTest::newRow("host with a line feed") << "host" << QJsonValue("239.1.1.1\n/evil") << true;
+        QTest::newRow("host with DEL") << "host" << QJsonValue("h\x7f") << true;
+        QTest::newRow("host with a C1 control") << "host" << QJsonValue(QString("h") + QChar(0x85)) << true;
+        QTest::newRow("port 1") << "port" << QJsonValue(1) << false;
+        QTest::newRow("port 65535") << "port" << QJsonValue(65535) << false;
+        QTest::newRow("port as text") << "port" << QJsonValue("8080") << false;
+        QTest::newRow("port 0") << "port" << QJsonValue(0) << true;
+        QTest::newRow("port 65536") << "port" << QJsonValue(65536) << true;
+        QTest::newRow("port negative") << "port" << QJsonValue(-1) << true;
+        QTest::newRow("port fraction") << "port" << QJsonValue(1.5) << true;
+        QTest::newRow("port empty") << "port" << QJsonValue("") << true;
+        QTest::newRow("port null") << "port" << QJsonValue(QJsonValue::Null) << true;
+        QTest::newRow("port with letters") << "port" << QJsonValue("12a") << true;
+        QTest::newRow("port with a space") << "port" << QJsonValue(" 80") << true;
+        QTest::newRow("port with a zero") << "port" << QJsonValue("80" + nul) << true;
+        QTest::newRow("icon") << "icon" << QJsonValue("http://h/ico/3.gif") << false;
+        QTest::newRow("icon with a zero") << "icon" << QJsonValue("http://h/ico/3" + nul + ".gif") << true;
+        QTest::newRow("icon with a tab") << "icon" << QJsonValue("http://h/ico/\t.gif") << true;
+        QTest::newRow("name with a control character") << "name" << QJsonValue("a\x01z") << false;
+    }
+    void channelRecordsRefused()
+    {
+        QFETCH(QString, member);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, refused);
+        QJsonObject channel{{"no", 1},     {"id", 2},   {"icon", "i"},  {"name", "n"},
+                            {"host", "h"}, {"port", 1}, {"pincode", ""}};
+        channel.insert(member, value);
+        bool threw = false;
+        try {
+            readChannelMembers(channel);
+        } catch (const PlaylistError&) {
+            threw = true;
+        }
+        QCOMPARE(threw, refused);
     }
 
     void channelMembers()

@@ -4,7 +4,7 @@ quorvane_test(tst_rules SOURCES tst_rules.cpp ${PROJECT_SOURCE_DIR}/app/ClientLa
               LINK quorvane_channels quorvane_player)
 quorvane_test(tst_autohide SOURCES tst_autohide.cpp ${PROJECT_SOURCE_DIR}/app/SlideRules.cpp LINK Qt6::Core)
 target_include_directories(tst_autohide PRIVATE ${PROJECT_SOURCE_DIR})
-quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels)
+quorvane_test(tst_sendhttp SOURCES tst_sendhttp.cpp LINK quorvane_channels Qt6::GuiPrivate)
 quorvane_test(tst_pincheck SOURCES tst_pincheck.cpp LINK quorvane_pin)
 quorvane_test(tst_channellist SOURCES tst_channellist.cpp LINK quorvane_app)
 quorvane_test(tst_listitems SOURCES tst_listitems.cpp LINK quorvane_app)

@@ -114,17 +114,18 @@ bool E2EHarness::writeIcons()
     // Real GIF files, as the operator's icons are; ImageMagick writes them.
     for (const E2EChannel& c : channels_) {
         const QString file = work_.filePath(QStringLiteral("units/ico/%1.gif").arg(c.no));
-        const int code =
-            QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("26x26"),
-                                                          QStringLiteral("xc:") + c.colour.name(), file});
+        const int code = QProcess::execute(QStringLiteral("convert"),
+                                           {QStringLiteral("-size"), QStringLiteral("26x26"),
+                                            QStringLiteral("xc:") + c.colour.name(), file});
         if (code != 0)
             return fail(QStringLiteral("convert failed for %1").arg(file));
     }
     return true;
 }
 
-E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program, const QStringList& args,
-                                      const QProcessEnvironment& env, const QString& workDir)
+E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program,
+                                      const QStringList& args, const QProcessEnvironment& env,
+                                      const QString& workDir)
 {
     auto child = std::make_unique<Child>();
     child->name = name;
@@ -212,8 +213,9 @@ bool E2EHarness::startDisplay(WindowManager windowManager)
     const QString fbDir = work_.filePath(QStringLiteral("fb"));
     Child* xvfb = launch(QStringLiteral("xvfb"), QStringLiteral("Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"), fbDir,
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"),
+                          fbDir, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-noreset")},
                          QProcessEnvironment::systemEnvironment());
     if (!xvfb)
         return false;
@@ -255,10 +257,10 @@ bool E2EHarness::startService()
     if (!error_.isEmpty())
         return false;
     // Port 0: the service takes a free port and says which.
-    Child* service =
-        launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
-               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_},
-               QProcessEnvironment::systemEnvironment());
+    Child* service = launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+                            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"),
+                             channelFile_},
+                            QProcessEnvironment::systemEnvironment());
     if (!service)
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
@@ -300,36 +302,26 @@ bool E2EHarness::startStreams()
                            "[bg][box]overlay=x='mod(t*160,W-w)':y=H-h-8[out0]")
                 .arg(c.colour.name().mid(1));
         const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
-        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(c.host).arg(c.port);
+        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1")
+                                   .arg(c.host)
+                                   .arg(c.feedPort ? c.feedPort : c.port);
+        QStringList video;
+        if (c.codec == QLatin1String("h264"))
+            video = {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                     QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
+                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-b:v"),
+                     QStringLiteral("1000k"), QStringLiteral("-sc_threshold"), QStringLiteral("0")};
+        else
+            video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("4")};
+        video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf") << QStringLiteral("0");
         if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-nostdin"),
-                     QStringLiteral("-hide_banner"),
-                     QStringLiteral("-loglevel"),
-                     QStringLiteral("error"),
-                     QStringLiteral("-re"),
-                     QStringLiteral("-f"),
-                     QStringLiteral("lavfi"),
-                     QStringLiteral("-i"),
-                     picture,
-                     QStringLiteral("-f"),
-                     QStringLiteral("lavfi"),
-                     QStringLiteral("-i"),
-                     sound,
-                     QStringLiteral("-c:v"),
-                     QStringLiteral("mpeg2video"),
-                     QStringLiteral("-q:v"),
-                     QStringLiteral("4"),
-                     QStringLiteral("-g"),
-                     QStringLiteral("10"),
-                     QStringLiteral("-bf"),
-                     QStringLiteral("0"),
-                     QStringLiteral("-c:a"),
-                     QStringLiteral("mp2"),
-                     QStringLiteral("-b:a"),
-                     QStringLiteral("96k"),
-                     QStringLiteral("-f"),
-                     QStringLiteral("mpegts"),
-                     target},
+                    QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), picture, QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), sound} +
+                        video +
+                        QStringList{QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"),
+                                    QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"), target},
                     QProcessEnvironment::systemEnvironment()))
             return false;
     }
@@ -351,6 +343,11 @@ bool E2EHarness::startProgram()
 bool E2EHarness::programRunning() const
 {
     return program_ && program_->process->state() == QProcess::Running;
+}
+
+qint64 E2EHarness::programPid() const
+{
+    return programRunning() ? program_->process->processId() : 0;
 }
 
 int E2EHarness::launchOnDisplay(const QString& name, const QString& program, const QStringList& args)
@@ -434,8 +431,7 @@ void E2EHarness::keepEvidence(const QString& tag) const
     // Which windows were where: the player's and the media library's among them.
     QFile windows(base + QStringLiteral(".windows"));
     if (windows.open(QIODevice::WriteOnly))
-        windows.write(
-            tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
+        windows.write(tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
 }
 
 QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
@@ -452,9 +448,8 @@ QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& id : ids) {
         const QString props =
-            tool(QStringLiteral("xprop"),
-                 {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
-                  QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
+            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                                           QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
         if (!props.contains(QLatin1String("window state: Normal")))
             continue;
         windows.append(id.toULongLong());
@@ -632,9 +627,9 @@ bool E2EHarness::clickHere()
 bool E2EHarness::clickHere(int button, int count)
 {
     // A double-click's two clicks come well inside the toolkit's interval.
-    return runTool(QStringLiteral("xdotool"),
-                   {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
+                                               QString::number(count), QStringLiteral("--delay"),
+                                               QStringLiteral("80"), QString::number(button)});
 }
 
 bool E2EHarness::pressHere()
@@ -681,8 +676,9 @@ bool E2EHarness::inTestNamespace(QString* why)
     QProcess ip;
     ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("identify"),
                                     QString::number(QCoreApplication::applicationPid())});
-    const QString current =
-        ip.waitForFinished(5000) ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed() : QString();
+    const QString current = ip.waitForFinished(5000)
+                                ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed()
+                                : QString();
     if (current != ns) {
         *why = QStringLiteral("not inside the network namespace %1").arg(ns);
         return false;

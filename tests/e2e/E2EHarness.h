@@ -28,6 +28,12 @@ struct E2EChannel {
     QString host = QStringLiteral("127.0.0.1");
     int port = 0;
     QString pincode = QStringLiteral("0");
+    // The stream's video: "mpeg2video" or "h264", a key frame every gop pictures.
+    QString codec = QStringLiteral("mpeg2video");
+    int gop = 10;
+    // When not 0, the stream is sent to this port instead, for something in
+    // between (a relay that delays packets) to pass on to port.
+    int feedPort = 0;
 };
 
 class E2EHarness {
@@ -43,9 +49,9 @@ public:
     enum class WindowManager { Openbox, None };
     // Xvfb on a free display, then (unless told otherwise) openbox.
     bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
-    bool startService(); // the demo service on a free loopback port
-    bool startStreams(); // one ffmpeg stream per channel address
-    bool startProgram(); // the program, in the working folder
+    bool startService();  // the demo service on a free loopback port
+    bool startStreams();  // one ffmpeg stream per channel address
+    bool startProgram();  // the program, in the working folder
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
 
@@ -59,6 +65,8 @@ public:
     QString workDir() const { return work_.path(); }
     const QList<E2EChannel>& channels() const { return channels_; }
     bool programRunning() const;
+    // The program's process id while it runs; 0 otherwise.
+    qint64 programPid() const;
     // The program's exit code once it has ended normally; -1 otherwise.
     int programExitCode() const;
     // The demo service's log so far: one line per request.

@@ -141,8 +141,8 @@ void TestE2EChannelList::altShowsTheMenuWhoseExitEndsTheProgram()
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
     QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
     QVERIFY(harness.keepListOpen());
-    QVERIFY(E2EHarness::waitUntil(
-        [&] { return iconsShown(harness, harness.screenshot()) == expectedIcons(harness); }, 20000, 50));
+    QVERIFY(E2EHarness::waitUntil([&] { return iconsShown(harness, harness.screenshot()) == expectedIcons(harness); },
+                                  20000, 50));
 
     // Without a menu bar the video area starts at the client area's top; the
     // Alt key brings the bar in above it and pushes the list down.
@@ -175,9 +175,8 @@ void TestE2EChannelList::withoutAWindowManagerTheListIsStillAskedFor()
     QVERIFY2(harness.startDisplay(E2EHarness::WindowManager::None), qPrintable(harness.error()));
     QVERIFY2(harness.startService(), qPrintable(harness.error()));
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(
-        E2EHarness::waitUntil([&] { return harness.serviceLog().contains("POST /index.php"); }, 15000, 100),
-        qPrintable("the channel list was never asked for\n" + harness.serviceLog()));
+    QVERIFY2(E2EHarness::waitUntil([&] { return harness.serviceLog().contains("POST /index.php"); }, 15000, 100),
+             qPrintable("the channel list was never asked for\n" + harness.serviceLog()));
     QVERIFY(harness.programRunning());
 }
 

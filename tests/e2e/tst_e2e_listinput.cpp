@@ -33,6 +33,29 @@ int channelInRow(const E2EHarness& harness, const QImage& shot, int row)
     return -1;
 }
 
+// The icon column of the list, wherever the rows stand after a scroll.
+QRect iconColumn(const E2EHarness& harness)
+{
+    const QRect list = harness.listRect();
+    return {list.left() + 30, list.top(), 26, list.height()};
+}
+
+// The screen height at which channel's icon is wholly in view, or -1.
+int iconCentre(const E2EHarness& harness, const QImage& shot, int channel)
+{
+    const QColor colour = harness.channels().at(channel).colour;
+    const QRect column = iconColumn(harness);
+    int first = -1, last = -1;
+    for (int y = column.top(); y <= column.bottom(); ++y) {
+        if (E2EHarness::colourDistance(shot.pixelColor(column.center().x(), y), colour) <= 30) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    return first >= 0 && last - first >= 20 ? (first + last) / 2 : -1;
+}
+
 } // namespace
 
 class TestE2EListInput : public QObject {
@@ -54,9 +77,10 @@ void TestE2EListInput::aDragScrollsAndAClickChooses()
                                    100),
              "the list did not show the first channel");
 
-    // Press on the second row, rest a moment as a hand does, drag upwards.
-    const QRect second = harness.listItemRect(1);
-    const QPoint start(second.left() + 120, second.center().y());
+    // Press on the fifth row, rest a moment as a hand does, drag upwards,
+    // staying over the list so that it stays open.
+    const QRect fifth = harness.listItemRect(4);
+    const QPoint start(fifth.left() + 120, fifth.center().y());
     QVERIFY(harness.moveMouse(start));
     QTest::qWait(50);
     QVERIFY(harness.pressHere());
@@ -66,21 +90,35 @@ void TestE2EListInput::aDragScrollsAndAClickChooses()
         QTest::qWait(15);
     }
     QVERIFY(harness.releaseHere());
-    QTest::qWait(1000);
-    QVERIFY(harness.keepListOpen());
-    QTest::qWait(300);
+    // As a person does, wait until the list has come to rest: a press on a
+    // list still gliding only stops it.
+    QImage previous;
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] {
+                     const QImage now = harness.screenshot().copy(harness.listRect());
+                     const bool still = now == previous;
+                     previous = now;
+                     return still;
+                 },
+                 10000, 300),
+             "the list did not come to rest");
     const QImage afterDrag = harness.screenshot();
-    const int firstShown = channelInRow(harness, afterDrag, 0);
-    if (firstShown <= 0)
+    // Scrolled: the first channel's icon has left the column, later ones have come in.
+    const QRect column = iconColumn(harness);
+    const int firstChannelLeft =
+        E2EHarness::colourCount(afterDrag, column, harness.channels().at(0).colour, 30);
+    int chosen = -1;
+    for (int i = 6; i < harness.channels().size() && chosen < 0; ++i) {
+        if (iconCentre(harness, afterDrag, i) >= 0)
+            chosen = i;
+    }
+    if (firstChannelLeft > 20 || chosen < 0)
         harness.keepEvidence(QStringLiteral("drag"));
-    QVERIFY2(firstShown > 0, "the drag did not scroll the list");
+    QVERIFY2(firstChannelLeft <= 20 && chosen >= 0, "the drag did not scroll the list");
     QCOMPARE(harness.windowTitle(), QStringLiteral("Quorvane"));
 
     // A click on a row chooses that channel.
-    const QRect row = harness.listItemRect(2);
-    const int chosen = channelInRow(harness, afterDrag, 2);
-    QVERIFY(chosen >= 0);
-    QVERIFY(harness.click({row.left() + 120, row.center().y()}));
+    QVERIFY(harness.click({harness.listRect().left() + 120, iconCentre(harness, afterDrag, chosen)}));
     const QString expected = harness.channels().at(chosen).name;
     QVERIFY2(E2EHarness::waitUntil([&] { return harness.windowTitle() == expected; }, 3000, 20),
              qPrintable("the click did not choose " + expected + "; the title is " + harness.windowTitle()));

@@ -275,8 +275,22 @@ void TestE2EPlayback::theListAndThePanelSlideAwayAndComeBack()
     QVERIFY(harness.moveMouse(away));
     QTest::qWait(600);
     QVERIFY2(listShown(), "the list went before a second had passed");
-    QVERIFY2(E2EHarness::waitUntil([&] { return !listShown() && !panelShown(); }, 4000, 50),
+    // All the while the picture stays in the middle of the video area: the
+    // player window follows the growing area without going black.
+    const QRect middle = harness.videoRect().adjusted(40, 120, -40, -120);
+    double lowest = 1.0;
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] {
+                     const QImage shot = harness.screenshot();
+                     lowest =
+                         std::min(lowest, E2EHarness::colourShare(shot, middle, first.colour, tolerance));
+                     return !listShown() && !panelShown();
+                 },
+                 4000, 5),
              "the list and the panel did not slide away");
+    QVERIFY2(lowest >= 0.5,
+             qPrintable(QStringLiteral("the picture went while the video area grew (%1 of it left)")
+                            .arg(lowest, 0, 'f', 2)));
     QVERIFY2(E2EHarness::waitUntil(pictureWhereTheListWas, 4000, 50),
              "the picture did not grow into the list's place");
     QVERIFY2(E2EHarness::inkCount(harness.screenshot(), harness.statusLineRect()) >= 20,

@@ -38,6 +38,7 @@ size_t logCapacity;
 
 int volume = 100;
 unsigned videoOutputs = 0;
+long long playingTime = 0;
 
 constexpr int kMaxFailing = 8;
 char failing[kMaxFailing][64];
@@ -176,6 +177,16 @@ __attribute__((constructor)) void noteCoreLoadedFirst()
     }
 }
 
+// The log goes with the library: the program unloads it, and a test may load
+// it again, so nothing of it may outlive an unload.
+__attribute__((destructor)) void freeLog()
+{
+    std::free(logText);
+    logText = nullptr;
+    logLength = 0;
+    logCapacity = 0;
+}
+
 } // namespace
 
 // --- Test hooks ---------------------------------------------------------------
@@ -195,6 +206,7 @@ FAKEVLC_API void fakevlc_reset(void)
     std::memset(failing, 0, sizeof failing);
     volume = 100;
     videoOutputs = 0;
+    playingTime = 0;
 }
 
 FAKEVLC_API void fakevlc_set_volume(int value)
@@ -206,6 +218,12 @@ FAKEVLC_API void fakevlc_set_volume(int value)
 FAKEVLC_API void fakevlc_set_video_outputs(unsigned count)
 {
     videoOutputs = count;
+}
+
+// What libvlc_media_player_get_time reports for a playing player from now on.
+FAKEVLC_API void fakevlc_set_time(long long ms)
+{
+    playingTime = ms;
 }
 
 FAKEVLC_API void fakevlc_fail(const char* name)
@@ -390,5 +408,21 @@ FAKEVLC_API uint32_t libvlc_media_player_has_vout(void* player)
 {
     const Object* object = objectOfKind(player, Player);
     return object && object->playing ? videoOutputs : 0;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_add_option
+FAKEVLC_API void libvlc_media_add_option(void* media, const char* option)
+{
+    record("libvlc_media_add_option %s %s", label(media).text, option ? option : "null");
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_get_time
+// Polled like has_vout, and left out of the log for the same reason.
+FAKEVLC_API int64_t libvlc_media_player_get_time(void* player)
+{
+    const Object* object = objectOfKind(player, Player);
+    return object && object->playing ? playingTime : 0;
 }
 #endif

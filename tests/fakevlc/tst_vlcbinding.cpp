@@ -126,6 +126,8 @@ int boundCount()
         libvlc_audio_set_volume != nullptr,
         libvlc_media_player_set_xwindow != nullptr,
         libvlc_media_player_has_vout != nullptr,
+        libvlc_media_add_option != nullptr,
+        libvlc_media_player_get_time != nullptr,
     };
     return static_cast<int>(std::count(std::begin(bound), std::end(bound), true));
 }
@@ -171,6 +173,7 @@ private slots:
     void failedInitTellsUnloadsAndNamesUnits_data();
     void failedInitTellsUnloadsAndNamesUnits();
     void secondAttemptLoadsFromUnitsFolder();
+    void aSecondBindLetsTheFirstGo();
     void installedLibraryBindsEveryEntryPoint();
     void unwritableSettingsThrow_data();
     void unwritableSettingsThrow();
@@ -271,7 +274,8 @@ void TestVlcBinding::loadsCoreThenLibvlcFromTheFolder()
 
     vlcLib = LoadVLCLibrary(dir.path() + suffix);
     QCOMPARE(vlcLib != nullptr, loads);
-    QCOMPARE(isLoaded(dir.filePath(kCore)), files.contains(kCore));
+    // A core whose libvlc is missing is let go again.
+    QCOMPARE(isLoaded(dir.filePath(kCore)), files.contains(kCore) && loads);
     if (!loads)
         return;
     QCOMPARE(vlcLib->fileName(), dir.path() + suffix + u'/' + kLibvlc);
@@ -324,7 +328,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QVERIFY(VLCLibraryReady());
-    QCOMPARE(boundCount(), 18);
+    QCOMPARE(boundCount(), 20);
     QCOMPARE(vlcLib->fileName(), kFullDir + u'/' + kLibvlc);
     QCOMPARE(installDirSetting(), kFullDir);
 
@@ -335,6 +339,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     fake.setVolume(140);
     void* instance = libvlc_new(0, nullptr);
     void* media = libvlc_media_new_location(instance, "udp://@239.0.0.1:1234");
+    libvlc_media_add_option(media, ":network-caching=300");
     void* player = libvlc_media_player_new_from_media(media);
     libvlc_video_set_mouse_input(player, 0);
     libvlc_video_set_key_input(player, 0);
@@ -342,6 +347,8 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     libvlc_media_player_set_xwindow(player, 12345);
     libvlc_media_player_set_hwnd(player, &owner_);
     libvlc_media_player_play(player);
+    // Polled, like has_vout: answered but not logged.
+    QCOMPARE(libvlc_media_player_get_time(player), 0);
     QCOMPARE(libvlc_media_player_is_playing(player), 1);
     libvlc_audio_set_mute(player, 1);
     QCOMPARE(libvlc_audio_get_volume(player), 140);
@@ -357,6 +364,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     QCOMPARE(fake.records(), QStringList({
                                  "libvlc_new 0",
                                  "libvlc_media_new_location i1 udp://@239.0.0.1:1234",
+                                 "libvlc_media_add_option m1 :network-caching=300",
                                  "libvlc_media_player_new_from_media m1",
                                  "libvlc_video_set_mouse_input p1 0",
                                  "libvlc_video_set_key_input p1 0",
@@ -481,7 +489,18 @@ void TestVlcBinding::secondAttemptLoadsFromUnitsFolder()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), unitsFolder() + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 18);
+    QCOMPARE(boundCount(), 20);
+}
+
+void TestVlcBinding::aSecondBindLetsTheFirstGo()
+{
+    // A handle of the first bind left behind would keep both loaded for good.
+    QCOMPARE(bindVlcLibrary(kFullDir).outcome, VlcBindResult::Outcome::Bound);
+    QCOMPARE(bindVlcLibrary(kFullDir).outcome, VlcBindResult::Outcome::Bound);
+    QVERIFY(VLCLibraryReady());
+    UnloadVLCLibrary();
+    QVERIFY(!isLoaded(kFullDir + u'/' + kLibvlc));
+    QVERIFY(!isLoaded(kFullDir + u'/' + kCore));
 }
 
 void TestVlcBinding::installedLibraryBindsEveryEntryPoint()
@@ -494,7 +513,7 @@ void TestVlcBinding::installedLibraryBindsEveryEntryPoint()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), installed + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 18);
+    QCOMPARE(boundCount(), 20);
 }
 
 void TestVlcBinding::unwritableSettingsThrow_data()

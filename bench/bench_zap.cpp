@@ -1,0 +1,433 @@
+// A change of channel as a person sees it: from the click to a MOVING
+// picture (consecutive screenshots that differ inside the video area, in the
+// new channel's colour), in Quorvane beside cvlc as it comes and cvlc with
+// --network-caching=200, interleaved, on MPEG-2 and H.264 streams with key
+// frames every 12 and every 50 pictures. After each change it also counts
+// for 3 s how often the picture changes and its longest stall. Streams go to
+// 127.0.0.1 only.
+//
+//   bench_zap [rounds] [jitter]   rounds per stream kind (default 5); with
+//                                 "jitter", each packet is held 20 ms +/- 10 ms
+//                                 by a relay in this process (as netem would)
+//   bench_zap memory [changes]    memory, threads and descriptors of the
+//                                 program over many changes (default 1000)
+//
+// QUORVANE_MEDIA_OPTIONS and QUORVANE_INSTANCE_PER_START are handed on to the
+// program, to compare option sets and instance policies.
+
+#include "E2EHarness.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextStream>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int tolerance = 60;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v.at(v.size() / 2);
+}
+
+QString stats(const QList<double>& v, int decimals = 0)
+{
+    if (v.isEmpty())
+        return QStringLiteral("–");
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(median(v), 0, 'f', decimals)
+        .arg(*lo, 0, 'f', decimals)
+        .arg(*hi, 0, 'f', decimals);
+}
+
+// Pixels of area, outside ignore, that differ clearly between a and b (every other pixel).
+int changedPixels(const QImage& a, const QImage& b, const QRect& area, const QRect& ignore = QRect())
+{
+    int changed = 0;
+    const QRect r = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); x += 2) {
+            if (ignore.contains(x, y))
+                continue;
+            const QRgb ca = pa[x], cb = pb[x];
+            if (std::abs(qRed(ca) - qRed(cb)) + std::abs(qGreen(ca) - qGreen(cb)) +
+                    std::abs(qBlue(ca) - qBlue(cb)) >
+                90)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// The bounding box of the pixels of colour: where a peer's window shows it.
+QRect colourBox(const QImage& shot, QColor colour)
+{
+    int left = shot.width(), top = shot.height(), right = -1, bottom = -1, count = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        const auto* p = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); x += 4) {
+            if (E2EHarness::colourDistance(QColor(p[x]), colour) <= tolerance) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ++count;
+            }
+        }
+    }
+    // Half of a 480x270 picture at least, sampled every 4th pixel each way.
+    return count * 16 >= 480 * 270 / 2 ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+}
+
+struct Change {
+    double moving = -1;     // ms from the click to a moving picture
+    double changesPerS = 0; // picture changes a second over the 3 s after
+    double stallMs = 0;     // the longest time without one
+};
+
+// Polls screenshots until the area that `where` finds shows colour and moves;
+// then watches it for 3 s.
+// ignore: where the player draws something of its own over the picture
+// (Quorvane's busy indicator turns in the middle of the video area while the
+// stream buffers), which is no motion of the picture.
+Change watchChange(const E2EHarness& harness, const std::function<QRect(const QImage&)>& where, QColor colour,
+                   const QElapsedTimer& clock, const QRect& ignore = QRect())
+{
+    Change result;
+    QImage previous;
+    qint64 previousAt = 0;
+    QRect area;
+    while (clock.elapsed() < 20000) {
+        const QImage shot = harness.screenshot();
+        const qint64 at = clock.elapsed();
+        if (area.isEmpty() || E2EHarness::colourShare(shot, area, colour, tolerance) < 0.25) {
+            area = where(shot);
+            previous = QImage();
+            if (area.isEmpty() || E2EHarness::colourShare(shot, area, colour, tolerance) < 0.25) {
+                area = QRect();
+                QThread::msleep(5);
+                continue;
+            }
+        }
+        if (previous.isNull()) {
+            previous = shot, previousAt = at;
+        } else if (at - previousAt >= 30) {
+            if (changedPixels(previous, shot, area, ignore) > 20) {
+                result.moving = static_cast<double>(at);
+                break;
+            }
+            previous = shot, previousAt = at;
+        }
+        QThread::msleep(5);
+    }
+    if (result.moving < 0)
+        return result;
+    // Smoothness: how often the picture changes, and its longest stall.
+    QElapsedTimer watch;
+    watch.start();
+    QImage last = harness.screenshot();
+    qint64 lastChange = 0;
+    int changes = 0;
+    while (watch.elapsed() < 3000) {
+        QThread::msleep(8);
+        const QImage shot = harness.screenshot();
+        const qint64 at = watch.elapsed();
+        if (changedPixels(last, shot, area, ignore) > 20) {
+            ++changes;
+            result.stallMs = std::max(result.stallMs, double(at - lastChange));
+            lastChange = at;
+            last = shot;
+        }
+    }
+    result.stallMs = std::max(result.stallMs, double(watch.elapsed() - lastChange));
+    result.changesPerS = changes / (watch.elapsed() / 1000.0);
+    return result;
+}
+
+// Passes UDP datagrams from one loopback port to another, each held for
+// 20 ms +/- 10 ms of its own, so that they may overtake each other as with
+// netem's "delay 20ms 10ms".
+class JitterRelay {
+public:
+    JitterRelay(int from, int to) : to_(to)
+    {
+        socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(from));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval wait{0, 1000};
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        int big = 4 << 20;
+        setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+        ok_ = ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~JitterRelay()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(socket_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::mt19937 random(1);
+        std::uniform_int_distribution<int> delayUs(10000, 30000);
+        std::multimap<Clock::time_point, QByteArray> held;
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(static_cast<uint16_t>(to_));
+        target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        char buffer[2048];
+        while (!stop_) {
+            const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
+            const auto now = Clock::now();
+            if (n > 0)
+                held.emplace(now + std::chrono::microseconds(delayUs(random)), QByteArray(buffer, int(n)));
+            while (!held.empty() && held.begin()->first <= now) {
+                ::sendto(socket_, held.begin()->second.constData(), size_t(held.begin()->second.size()), 0,
+                         reinterpret_cast<sockaddr*>(&target), sizeof target);
+                held.erase(held.begin());
+            }
+        }
+    }
+    int to_;
+    int socket_ = -1;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// cvlc refuses to run as root; then it runs as nobody.
+QStringList cvlcCommand(const QStringList& args)
+{
+    if (geteuid() != 0)
+        return QStringList{QStringLiteral("cvlc")} + args;
+    return QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), QStringLiteral("cvlc")} +
+           args;
+}
+QString cvlcProgram()
+{
+    return geteuid() == 0 ? QStringLiteral("setpriv") : QStringLiteral("cvlc");
+}
+
+struct Kind {
+    QString codec;
+    int gop;
+};
+
+bool startAll(E2EHarness& harness, QTextStream& out)
+{
+    if (!harness.startDisplay() || !harness.startService() || !harness.startStreams() ||
+        !harness.startProgram() || !harness.waitForMainWindow()) {
+        out << "cannot start: " << harness.error() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+bool showList(E2EHarness& harness)
+{
+    harness.keepListOpen();
+    return E2EHarness::waitUntil(
+        [&] {
+            return E2EHarness::colourCount(harness.screenshot(), harness.listItemRect(1),
+                                           harness.channels()[1].colour, tolerance) > 300;
+        },
+        20000, 50);
+}
+
+QList<E2EChannel> twoChannels(int base, const Kind& kind, bool jitter)
+{
+    QList<E2EChannel> channels{
+        {1, QStringLiteral("Red"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), base},
+        {2, QStringLiteral("Blue"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), base + 2},
+    };
+    for (E2EChannel& c : channels) {
+        c.codec = kind.codec;
+        c.gop = kind.gop;
+        if (jitter)
+            c.feedPort = c.port + 1000;
+    }
+    return channels;
+}
+
+int zap(int rounds, bool jitter, QTextStream& out)
+{
+    const QList<Kind> kinds{{QStringLiteral("mpeg2video"), 12},
+                            {QStringLiteral("mpeg2video"), 50},
+                            {QStringLiteral("h264"), 12},
+                            {QStringLiteral("h264"), 50}};
+    const QStringList players{QStringLiteral("Quorvane"), QStringLiteral("cvlc"),
+                              QStringLiteral("cvlc --network-caching=200")};
+    out << "| stream | player | click to moving picture, ms: median (min–max) | picture changes/s after "
+           "| longest stall after, ms |\n|---|---|---:|---:|---:|\n";
+    int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
+    for (const Kind& kind : kinds) {
+        base += 10;
+        E2EHarness harness(twoChannels(base, kind, jitter));
+        std::vector<std::unique_ptr<JitterRelay>> relays;
+        if (jitter) {
+            for (const E2EChannel& c : harness.channels())
+                relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port));
+        }
+        if (!startAll(harness, out) || !showList(harness))
+            return 1;
+        const QList<E2EChannel> channels = harness.channels();
+        std::map<QString, QList<double>> moving, rate, stall;
+        auto note = [&](const QString& who, const Change& c) {
+            if (c.moving < 0)
+                return;
+            moving[who] << c.moving;
+            rate[who] << c.changesPerS;
+            stall[who] << c.stallMs;
+        };
+        // A first start, not counted: the library's plug-in cache and the like.
+        harness.click(harness.listItemRect(1).center() + QPoint(60, 0));
+        QTest::qWait(3000);
+        for (int round = 0; round < rounds; ++round) {
+            const E2EChannel& mine = channels[round % 2];
+            const E2EChannel& theirs = channels[(round + 1) % 2];
+            showList(harness);
+            const QRect item = harness.listItemRect(round % 2);
+            harness.moveMouse({item.left() + 120, item.center().y()});
+            QTest::qWait(100);
+            QElapsedTimer clock;
+            clock.start();
+            harness.clickHere();
+            const QRect video = harness.videoRect();
+            const QRect spinner(video.center() - QPoint(30, 35), QSize(60, 70));
+            note(players[0], watchChange(
+                                 harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner));
+
+            // The peers open the other channel, found on screen by its colour.
+            const QString url = QStringLiteral("udp://@127.0.0.1:%1").arg(theirs.port);
+            for (int p = 1; p < players.size(); ++p) {
+                QStringList args{url};
+                if (p == 2)
+                    args.prepend(QStringLiteral("--network-caching=200"));
+                QElapsedTimer peerClock;
+                peerClock.start();
+                const int id =
+                    harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(), cvlcCommand(args));
+                note(players[p],
+                     watchChange(
+                         harness, [&](const QImage& shot) { return colourBox(shot, theirs.colour); },
+                         theirs.colour, peerClock));
+                harness.stopOnDisplay(id);
+                QTest::qWait(400);
+            }
+        }
+        const QString name = QStringLiteral("%1, GOP %2%3")
+                                 .arg(kind.codec == QLatin1String("h264") ? "H.264" : "MPEG-2")
+                                 .arg(kind.gop)
+                                 .arg(jitter ? ", jitter 20±10 ms" : "");
+        for (const QString& who : players)
+            out << "| " << name << " | " << who << " | " << stats(moving[who]) << " | " << stats(rate[who], 1)
+                << " | " << stats(stall[who]) << " |\n";
+        out.flush();
+    }
+    return 0;
+}
+
+struct Usage {
+    double rssMb = 0;
+    int threads = 0;
+    int fds = 0;
+};
+
+Usage usageOf(qint64 pid)
+{
+    Usage u;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                u.rssMb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+            else if (line.startsWith("Threads:"))
+                u.threads = line.mid(8).trimmed().toInt();
+        }
+    }
+    u.fds =
+        static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot).size());
+    return u;
+}
+
+int memory(int changes, QTextStream& out)
+{
+    const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
+    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}, false));
+    if (!startAll(harness, out) || !showList(harness))
+        return 1;
+    const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
+    auto line = [&](int done) {
+        const Usage u = usageOf(harness.programPid());
+        out << "| " << done << " | " << QString::number(u.rssMb, 'f', 1) << " | " << u.threads << " | "
+            << u.fds << " |" << Qt::endl;
+    };
+    out << "| changes | RSS, MB | threads | descriptors |\n|---:|---:|---:|---:|\n";
+    line(0);
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 1; done <= changes; ++done) {
+        harness.click({items[done % 2].left() + 120, items[done % 2].center().y()});
+        QTest::qWait(150);
+        if (done == 10 || done == 100 || done % 250 == 0 || done == changes) {
+            QTest::qWait(1500); // let the last one settle
+            line(done);
+        }
+    }
+    out << "\n" << changes << " changes in " << clock.elapsed() / 1000 << " s" << Qt::endl;
+
+    // cvlc started afresh on the same stream, as a baseline.
+    const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
+                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base)}));
+    QTest::qWait(4000);
+    QString pids;
+    QFile pidsFile;
+    // The player's own process: setpriv execs cvlc, which execs vlc.
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "vlc") {
+            const Usage u = usageOf(entry.toLongLong());
+            out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, "
+                << u.threads << " threads, " << u.fds << " descriptors" << Qt::endl;
+        }
+    }
+    harness.stopOnDisplay(id);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("memory"))
+        return memory(args.size() > 1 ? args.at(1).toInt() : 1000, out);
+    const int rounds = args.isEmpty() ? 5 : std::max(1, args.at(0).toInt());
+    return zap(rounds, args.contains(QLatin1String("jitter")), out);
+}
