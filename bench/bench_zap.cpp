@@ -12,8 +12,7 @@
 //   bench_zap memory [changes]    memory, threads and descriptors of the
 //                                 program over many changes (default 1000)
 //
-// QUORVANE_MEDIA_OPTIONS and QUORVANE_INSTANCE_PER_START are handed on to the
-// program, to compare option sets and instance policies.
+// QUORVANE_MEDIA_OPTIONS is handed on to the program, to compare option sets.
 
 #include "E2EHarness.h"
 

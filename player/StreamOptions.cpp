@@ -27,8 +27,3 @@ QList<QByteArray> streamOptions()
         return parseStreamOptions(qgetenv("QUORVANE_MEDIA_OPTIONS"));
     return defaultStreamOptions();
 }
-
-bool instancePerStartAsked()
-{
-    return qgetenv("QUORVANE_INSTANCE_PER_START") == "1";
-}

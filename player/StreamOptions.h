@@ -1,6 +1,6 @@
 #pragma once
-// The options each stream's media gets, chosen for a quick change of channel
-// that stays smooth, and the hooks through which benchmarks try others.
+// The options each stream's media gets, chosen for a quick change of channel,
+// and the hook through which an operator or a benchmark tries others.
 
 #include <QByteArray>
 #include <QList>
@@ -13,6 +13,3 @@ QList<QByteArray> streamOptions();
 QList<QByteArray> defaultStreamOptions();
 // Parses a space-separated list of options; blanks between them are ignored.
 QList<QByteArray> parseStreamOptions(const QByteArray& text);
-// True when QUORVANE_INSTANCE_PER_START is set to 1: benchmarks compare the
-// library instance made at each start with the one kept for the run.
-bool instancePerStartAsked();

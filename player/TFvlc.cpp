@@ -62,8 +62,6 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     m_pictureProbe.setInterval(50);
     connect(&m_pictureProbe, &QTimer::timeout, this, [this] { checkForPicture(); });
 
-    m_session.instancePerStart = instancePerStartAsked();
-
     m_volumeProbe.setInterval(200);
     connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
 }

@@ -18,12 +18,10 @@ void setDrawable(plibvlc_media_player_t player, WId window)
 
 } // namespace
 
-VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window, const QList<QByteArray>& options)
+VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window,
+                                          const QList<QByteArray>& options)
 {
-    if (instancePerStart && vlcInstance) {
-        libvlc_release(vlcInstance);
-        vlcInstance = nullptr;
-    }
+    // One instance serves the whole run.
     if (!vlcInstance)
         vlcInstance = libvlc_new(0, nullptr);
     if (!vlcInstance)

@@ -41,9 +41,6 @@ public:
     int volume() const;
     void setVolume(int volume);
 
-    // For measurements only: a new instance for each start, as it once was.
-    bool instancePerStart = false;
-
     plibvlc_instance_t vlcInstance = nullptr;
     plibvlc_media_t vlcMedia = nullptr;
     plibvlc_media_player_t vlcMediaPlayer = nullptr;
