@@ -408,7 +408,7 @@ void TestE2EDocking::exitFromThePopupMenu()
     QVERIFY(choosePopupItem(mainVideo().center(), 2));
     QVERIFY2(E2EHarness::waitUntil([&] { return !harness->programRunning(); }, 10000, 50),
              "the program did not end");
-    QCOMPARE(harness->programExitCode(), 0);
+    QVERIFY2(harness->programExitCode() == 0, qPrintable(harness->programLog().right(3000)));
 }
 
 QTEST_GUILESS_MAIN(TestE2EDocking)
