@@ -180,9 +180,10 @@ void TFvlc::checkForPicture()
         hideBusy();
         return;
     }
-    // A first still picture is not enough: the stream may buffer on it for a
-    // while, and the indicator says that it does.
-    if (!m_session.pictureMoves())
+    // The indicator goes with the first picture, still or moving: it is
+    // painted into the window the picture is drawn in, and keeping it would
+    // mean repainting over the picture whenever the window grows.
+    if (!m_session.hasVideoOutput())
         return;
     hideBusy();
     // The library draws its pictures straight into this window. From now on

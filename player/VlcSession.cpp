@@ -82,11 +82,6 @@ bool VlcSession::hasVideoOutput() const
     return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
 }
 
-bool VlcSession::pictureMoves() const
-{
-    return hasVideoOutput() && libvlc_media_player_get_time(vlcMediaPlayer) > 0;
-}
-
 int VlcSession::volume() const
 {
     return vlcMediaPlayer && VLCLibraryReady() ? libvlc_audio_get_volume(vlcMediaPlayer) : -1;

@@ -34,9 +34,6 @@ public:
     bool hasPlayer() const { return vlcMediaPlayer != nullptr; }
     // True once the player has a video output: the first picture is on its way.
     bool hasVideoOutput() const;
-    // True once the picture moves: there is a video output and the playing
-    // time counts (it stays 0 while the stream buffers on a still picture).
-    bool pictureMoves() const;
     // The player's volume; -1 while it reports none.
     int volume() const;
     void setVolume(int volume);

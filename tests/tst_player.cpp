@@ -132,27 +132,24 @@ private slots:
                               "libvlc_media_add_option m1 :clock-jitter=0"}));
     }
 
-    void theBusyIndicatorTurnsUntilThePictureMoves()
+    void theBusyIndicatorTurnsUntilThePicture()
     {
         QWidget* busy = program->fvlc.AniIndicator2;
         program->fvlc.PlayerPlay(one, "");
         QVERIFY(busy->isVisible());
         QTest::qWait(200); // no picture yet: still turning
         QVERIFY(busy->isVisible());
-        // A first picture that stands still while the stream buffers.
         fake.setVideoOutputs(1);
-        QTest::qWait(200);
-        QVERIFY(busy->isVisible());
-        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
+        // From then on nothing of the window's own is painted over the picture.
+        QVERIFY(!program->fvlc.updatesEnabled());
 
-        // Each new stream shows it again until its own picture moves.
+        // Each new stream shows it again until its own picture.
         fake.setVideoOutputs(0);
-        fake.setTime(0);
         program->fvlc.PlayerPlay(two, "");
         QVERIFY(busy->isVisible());
+        QVERIFY(program->fvlc.updatesEnabled());
         fake.setVideoOutputs(1);
-        fake.setTime(40);
         QTRY_VERIFY(!busy->isVisible());
 
         // A start that fails does not leave it turning.
