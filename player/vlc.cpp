@@ -98,7 +98,7 @@ const EntryPoint kEntryPoints[] = {
     {"libvlc_media_player_has_vout", slotOf(libvlc_media_player_has_vout)},
     // Tuning of each stream for a quick change of channel.
     {"libvlc_media_add_option", slotOf(libvlc_media_add_option)},
-    // The indicator turns on until the picture moves; this tells when.
+    // Tells a moving picture from a still one (0 while the stream buffers).
     {"libvlc_media_player_get_time", slotOf(libvlc_media_player_get_time)},
 };
 
