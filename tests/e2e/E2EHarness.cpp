@@ -62,6 +62,24 @@ struct E2EHarness::Child {
     QString logFile;
 };
 
+QList<E2EChannel> E2EHarness::fourChannels()
+{
+    return {
+        {1, QStringLiteral("Красный"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), 5001},
+        {2, QStringLiteral("Зелёный"), QColor(0x20, 0xC0, 0x40), QStringLiteral("127.0.0.1"), 5002},
+        {3, QStringLiteral("Синий"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), 5003},
+        {4, QStringLiteral("Жёлтый"), QColor(0xE0, 0xC0, 0x20), QStringLiteral("127.0.0.1"), 5004},
+    };
+}
+
+QStringList E2EHarness::programWindowIds() const
+{
+    return tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(program_->process->processId())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 E2EHarness::E2EHarness(QList<E2EChannel> channels) : channels_(std::move(channels))
 {
     QDir(work_.path()).mkpath(QStringLiteral("units/ico"));
@@ -114,18 +132,17 @@ bool E2EHarness::writeIcons()
     // Real GIF files, as the operator's icons are; ImageMagick writes them.
     for (const E2EChannel& c : channels_) {
         const QString file = work_.filePath(QStringLiteral("units/ico/%1.gif").arg(c.no));
-        const int code = QProcess::execute(QStringLiteral("convert"),
-                                           {QStringLiteral("-size"), QStringLiteral("26x26"),
-                                            QStringLiteral("xc:") + c.colour.name(), file});
+        const int code =
+            QProcess::execute(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("26x26"),
+                                                          QStringLiteral("xc:") + c.colour.name(), file});
         if (code != 0)
             return fail(QStringLiteral("convert failed for %1").arg(file));
     }
     return true;
 }
 
-E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program,
-                                      const QStringList& args, const QProcessEnvironment& env,
-                                      const QString& workDir)
+E2EHarness::Child* E2EHarness::launch(const QString& name, const QString& program, const QStringList& args,
+                                      const QProcessEnvironment& env, const QString& workDir)
 {
     auto child = std::make_unique<Child>();
     child->name = name;
@@ -213,9 +230,8 @@ bool E2EHarness::startDisplay(WindowManager windowManager)
     const QString fbDir = work_.filePath(QStringLiteral("fb"));
     Child* xvfb = launch(QStringLiteral("xvfb"), QStringLiteral("Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"),
-                          fbDir, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-noreset")},
+                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-fbdir"), fbDir,
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")},
                          QProcessEnvironment::systemEnvironment());
     if (!xvfb)
         return false;
@@ -257,10 +273,10 @@ bool E2EHarness::startService()
     if (!error_.isEmpty())
         return false;
     // Port 0: the service takes a free port and says which.
-    Child* service = launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
-                            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"),
-                             channelFile_},
-                            QProcessEnvironment::systemEnvironment());
+    Child* service =
+        launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_},
+               QProcessEnvironment::systemEnvironment());
     if (!service)
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
@@ -307,21 +323,25 @@ bool E2EHarness::startStreams()
                                    .arg(c.feedPort ? c.feedPort : c.port);
         QStringList video;
         if (c.codec == QLatin1String("h264"))
-            video = {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                     QStringLiteral("ultrafast"), QStringLiteral("-tune"), QStringLiteral("zerolatency"),
-                     QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-b:v"),
-                     QStringLiteral("1000k"), QStringLiteral("-sc_threshold"), QStringLiteral("0")};
+            video = {
+                QStringLiteral("-c:v"),      QStringLiteral("libx264"),       QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"), QStringLiteral("-tune"),         QStringLiteral("zerolatency"),
+                QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),       QStringLiteral("-b:v"),
+                QStringLiteral("1000k"),     QStringLiteral("-sc_threshold"), QStringLiteral("0")};
         else
-            video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("4")};
-        video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf") << QStringLiteral("0");
+            video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
+                     QStringLiteral("4")};
+        video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf")
+              << QStringLiteral("0");
         if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
-                    QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"), picture, QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"), sound} +
+                    QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
+                                QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
+                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture,
+                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound} +
                         video +
                         QStringList{QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"),
-                                    QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"), target},
+                                    QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+                                    target},
                     QProcessEnvironment::systemEnvironment()))
             return false;
     }
@@ -431,7 +451,8 @@ void E2EHarness::keepEvidence(const QString& tag) const
     // Which windows were where: the player's and the media library's among them.
     QFile windows(base + QStringLiteral(".windows"));
     if (windows.open(QIODevice::WriteOnly))
-        windows.write(tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
+        windows.write(
+            tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
 }
 
 QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
@@ -441,15 +462,12 @@ QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
         return windows;
     // Native child widgets carry the program's PID too; only the windows that
     // the window manager manages (they have a WM_STATE) are windows to a user.
-    const QStringList ids =
-        tool(QStringLiteral("xdotool"),
-             {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-              QStringLiteral("--pid"), QString::number(program_->process->processId())})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList ids = programWindowIds();
     for (const QString& id : ids) {
         const QString props =
-            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
-                                           QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
+            tool(QStringLiteral("xprop"),
+                 {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
+                  QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
         if (!props.contains(QLatin1String("window state: Normal")))
             continue;
         windows.append(id.toULongLong());
@@ -545,11 +563,7 @@ QRect E2EHarness::popupMenuRect() const
         return {};
     // Popups carry the program's PID and are mapped without the window
     // manager: override-redirect.
-    const QStringList ids =
-        tool(QStringLiteral("xdotool"),
-             {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-              QStringLiteral("--pid"), QString::number(program_->process->processId())})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList ids = programWindowIds();
     for (const QString& id : ids) {
         const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
         if (info.contains(QLatin1String("Override Redirect State: yes")) &&
@@ -627,9 +641,9 @@ bool E2EHarness::clickHere()
 bool E2EHarness::clickHere(int button, int count)
 {
     // A double-click's two clicks come well inside the toolkit's interval.
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
-                                               QString::number(count), QStringLiteral("--delay"),
-                                               QStringLiteral("80"), QString::number(button)});
+    return runTool(QStringLiteral("xdotool"),
+                   {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
 }
 
 bool E2EHarness::pressHere()
@@ -676,9 +690,8 @@ bool E2EHarness::inTestNamespace(QString* why)
     QProcess ip;
     ip.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("identify"),
                                     QString::number(QCoreApplication::applicationPid())});
-    const QString current = ip.waitForFinished(5000)
-                                ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed()
-                                : QString();
+    const QString current =
+        ip.waitForFinished(5000) ? QString::fromUtf8(ip.readAllStandardOutput()).trimmed() : QString();
     if (current != ns) {
         *why = QStringLiteral("not inside the network namespace %1").arg(ns);
         return false;

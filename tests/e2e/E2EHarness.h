@@ -38,6 +38,10 @@ struct E2EChannel {
 
 class E2EHarness {
 public:
+    // Four channels on 127.0.0.1 in saturated colours, far from every skin's
+    // row backgrounds and from each other.
+    static QList<E2EChannel> fourChannels();
+
     // Writes the channel file and a solid-coloured icon per channel into a
     // fresh working folder (units/ico/<no>.gif).
     explicit E2EHarness(QList<E2EChannel> channels);
@@ -49,9 +53,9 @@ public:
     enum class WindowManager { Openbox, None };
     // Xvfb on a free display, then (unless told otherwise) openbox.
     bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
-    bool startService();  // the demo service on a free loopback port
-    bool startStreams();  // one ffmpeg stream per channel address
-    bool startProgram();  // the program, in the working folder
+    bool startService(); // the demo service on a free loopback port
+    bool startStreams(); // one ffmpeg stream per channel address
+    bool startProgram(); // the program, in the working folder
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
 
@@ -155,6 +159,8 @@ private:
     bool runTool(const QString& program, const QStringList& args, QString* output = nullptr,
                  int timeoutMs = 5000) const;
     QString tool(const QString& program, const QStringList& args) const;
+    // The ids of the program's visible X windows, native children included.
+    QStringList programWindowIds() const;
     QProcessEnvironment displayEnvironment() const;
     // The program's visible windows that the window manager manages, with
     // their type and transient-for properties when asked.

@@ -10,17 +10,6 @@
 
 namespace {
 
-// Saturated colours, far from every skin's row backgrounds and from each other.
-QList<E2EChannel> fourChannels()
-{
-    return {
-        {1, QStringLiteral("Красный"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), 5001},
-        {2, QStringLiteral("Зелёный"), QColor(0x20, 0xC0, 0x40), QStringLiteral("127.0.0.1"), 5002},
-        {3, QStringLiteral("Синий"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), 5003},
-        {4, QStringLiteral("Жёлтый"), QColor(0xE0, 0xC0, 0x20), QStringLiteral("127.0.0.1"), 5004},
-    };
-}
-
 constexpr int tolerance = 40;
 
 // Around the icon's centre in a row: a 3 px margin, a 25 px number column,
@@ -70,7 +59,7 @@ private slots:
 
 void TestE2EChannelList::listShowsEachChannelsIconInItsRow()
 {
-    E2EHarness harness(fourChannels());
+    E2EHarness harness(E2EHarness::fourChannels());
     QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
     QVERIFY2(harness.startService(), qPrintable(harness.error()));
     QElapsedTimer sinceStart;
@@ -100,7 +89,7 @@ void TestE2EChannelList::listShowsEachChannelsIconInItsRow()
 
 void TestE2EChannelList::unreachableServiceShowsAMessageAndTheProgramGoesOn()
 {
-    E2EHarness harness(fourChannels());
+    E2EHarness harness(E2EHarness::fourChannels());
     // A loopback port on which nothing listens.
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
@@ -135,14 +124,14 @@ void TestE2EChannelList::unreachableServiceShowsAMessageAndTheProgramGoesOn()
 
 void TestE2EChannelList::altShowsTheMenuWhoseExitEndsTheProgram()
 {
-    E2EHarness harness(fourChannels());
+    E2EHarness harness(E2EHarness::fourChannels());
     QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
     QVERIFY2(harness.startService(), qPrintable(harness.error()));
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
     QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
     QVERIFY(harness.keepListOpen());
-    QVERIFY(E2EHarness::waitUntil([&] { return iconsShown(harness, harness.screenshot()) == expectedIcons(harness); },
-                                  20000, 50));
+    QVERIFY(E2EHarness::waitUntil(
+        [&] { return iconsShown(harness, harness.screenshot()) == expectedIcons(harness); }, 20000, 50));
 
     // Without a menu bar the video area starts at the client area's top; the
     // Alt key brings the bar in above it and pushes the list down.
@@ -171,12 +160,13 @@ void TestE2EChannelList::withoutAWindowManagerTheListIsStillAskedFor()
 {
     // A kiosk or set-top box may run no window manager; nothing activates the
     // window there but the program itself.
-    E2EHarness harness(fourChannels());
+    E2EHarness harness(E2EHarness::fourChannels());
     QVERIFY2(harness.startDisplay(E2EHarness::WindowManager::None), qPrintable(harness.error()));
     QVERIFY2(harness.startService(), qPrintable(harness.error()));
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(E2EHarness::waitUntil([&] { return harness.serviceLog().contains("POST /index.php"); }, 15000, 100),
-             qPrintable("the channel list was never asked for\n" + harness.serviceLog()));
+    QVERIFY2(
+        E2EHarness::waitUntil([&] { return harness.serviceLog().contains("POST /index.php"); }, 15000, 100),
+        qPrintable("the channel list was never asked for\n" + harness.serviceLog()));
     QVERIFY(harness.programRunning());
 }
 

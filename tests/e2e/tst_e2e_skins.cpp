@@ -12,16 +12,6 @@
 
 namespace {
 
-QList<E2EChannel> fourChannels()
-{
-    return {
-        {1, QStringLiteral("Красный"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), 5001},
-        {2, QStringLiteral("Зелёный"), QColor(0x20, 0xC0, 0x40), QStringLiteral("127.0.0.1"), 5002},
-        {3, QStringLiteral("Синий"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), 5003},
-        {4, QStringLiteral("Жёлтый"), QColor(0xE0, 0xC0, 0x20), QStringLiteral("127.0.0.1"), 5004},
-    };
-}
-
 // The mean grey level (0..255) of an area.
 int meanLevel(const QImage& image, const QRect& area)
 {
@@ -137,7 +127,7 @@ bool TestE2ESkins::chooseSkinItem(E2EHarness& harness, int index)
 
 void TestE2ESkins::startsDarkAndTheMenuSwitchesSkins()
 {
-    E2EHarness harness(fourChannels());
+    E2EHarness harness(E2EHarness::fourChannels());
     QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
     QVERIFY2(harness.startService(), qPrintable(harness.error()));
     QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
