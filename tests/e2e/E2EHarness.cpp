@@ -356,6 +356,13 @@ bool E2EHarness::startProgram()
         return fail(QStringLiteral("no display: call startDisplay() first"));
     QProcessEnvironment env = displayEnvironment();
     env.insert(QStringLiteral("QUORVANE_SERVICE_URL"), serviceUrl_);
+#ifdef QUORVANE_PROGRAM_PRELOAD
+    // Sanitized build: modules stay loaded, so leaks at exit name their module.
+    // The sanitizer's run-time then no longer comes first among the libraries.
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVANE_PROGRAM_PRELOAD));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+#endif
     program_ = launch(QStringLiteral("quorvane"), QStringLiteral(QUORVANE_PROGRAM), {}, env, work_.path());
     return program_ != nullptr;
 }

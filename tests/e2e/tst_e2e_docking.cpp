@@ -408,7 +408,13 @@ void TestE2EDocking::exitFromThePopupMenu()
     QVERIFY(choosePopupItem(mainVideo().center(), 2));
     QVERIFY2(E2EHarness::waitUntil([&] { return !harness->programRunning(); }, 10000, 50),
              "the program did not end");
-    QVERIFY2(harness->programExitCode() == 0, qPrintable(harness->programLog().right(3000)));
+    if (harness->programExitCode() != 0) {
+        // The whole log (the sanitizers' report, say) goes with the evidence.
+        harness->keepEvidence(QStringLiteral("exit"));
+        QFAIL(qPrintable(QStringLiteral("exit code %1; the log's end: %2")
+                             .arg(harness->programExitCode())
+                             .arg(harness->programLog().right(600))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2EDocking)
