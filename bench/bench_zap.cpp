@@ -1,14 +1,19 @@
-// A change of channel as a person sees it: from the click to a MOVING
-// picture (consecutive screenshots that differ inside the video area, in the
-// new channel's colour), in Quorvane beside cvlc as it comes and cvlc with
+// A change of channel as a person sees it: from the click to the new
+// channel's first picture, and to a picture that moves steadily (screenshots
+// that differ inside the video area, in the new channel's colour, five times
+// in a row within 100 ms of each other), in Quorvane beside cvlc as it comes and cvlc with
 // --network-caching=200, interleaved, on MPEG-2 and H.264 streams with key
 // frames every 12 and every 50 pictures. After each change it also counts
 // for 3 s how often the picture changes and its longest stall. Streams go to
 // 127.0.0.1 only.
 //
-//   bench_zap [rounds] [jitter]   rounds per stream kind (default 5); with
+//   bench_zap [rounds] [jitter] [only=<codec>-<gop>]
+//                                 rounds per stream kind (default 5); with
 //                                 "jitter", each packet is held 20 ms +/- 10 ms
-//                                 by a relay in this process (as netem would)
+//                                 by a relay in this process (as netem would);
+//                                 only=h264-12 runs that stream kind alone
+//   bench_zap trace [rounds]      the instants at which the picture changed
+//                                 after one change, in Quorvane and in cvlc
 //   bench_zap memory [changes]    memory, threads and descriptors of the
 //                                 program over many changes (default 1000)
 //
@@ -95,13 +100,21 @@ QRect colourBox(const QImage& shot, QColor colour)
 }
 
 struct Change {
-    double moving = -1;     // ms from the click to a moving picture
+    double picture = -1;    // ms from the click to the new channel's first picture
+    double moving = -1;     // ms from the click to steady motion
     double changesPerS = 0; // picture changes a second over the 3 s after
     double stallMs = 0;     // the longest time without one
 };
 
-// Polls screenshots until the area that `where` finds shows colour and moves;
-// then watches it for 3 s.
+// Steady motion: this many picture changes in a row, each within gapMs of the
+// one before. A first picture followed by one more and a pause (the library
+// shows the first decoded picture at once, the next ones on the stream's
+// clock) is not motion yet.
+constexpr int steadyChanges = 5;
+constexpr int steadyGapMs = 100;
+
+// Polls screenshots until the area that `where` finds shows colour and moves
+// steadily; then watches it for 3 s.
 // ignore: where the player draws something of its own over the picture
 // (Quorvane's busy indicator turns in the middle of the video area while the
 // stream buffers), which is no motion of the picture.
@@ -110,29 +123,34 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
 {
     Change result;
     QImage previous;
-    qint64 previousAt = 0;
     QRect area;
+    qint64 runStart = 0, runLast = 0;
+    int run = 0;
     while (clock.elapsed() < 20000) {
         const QImage shot = harness.screenshot();
         const qint64 at = clock.elapsed();
         if (area.isEmpty() || E2EHarness::colourShare(shot, area, colour, tolerance) < 0.25) {
             area = where(shot);
             previous = QImage();
+            run = 0;
             if (area.isEmpty() || E2EHarness::colourShare(shot, area, colour, tolerance) < 0.25) {
                 area = QRect();
                 QThread::msleep(5);
                 continue;
             }
+            if (result.picture < 0)
+                result.picture = static_cast<double>(at);
         }
-        if (previous.isNull()) {
-            previous = shot, previousAt = at;
-        } else if (at - previousAt >= 30) {
-            if (changedPixels(previous, shot, area, ignore) > 20) {
-                result.moving = static_cast<double>(at);
+        if (!previous.isNull() && changedPixels(previous, shot, area, ignore) > 20) {
+            if (run == 0 || at - runLast > steadyGapMs)
+                run = 0, runStart = at;
+            runLast = at;
+            if (++run == steadyChanges) {
+                result.moving = static_cast<double>(runStart);
                 break;
             }
-            previous = shot, previousAt = at;
         }
+        previous = shot;
         QThread::msleep(5);
     }
     if (result.moving < 0)
@@ -157,6 +175,34 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
     result.stallMs = std::max(result.stallMs, double(watch.elapsed() - lastChange));
     result.changesPerS = changes / (watch.elapsed() / 1000.0);
     return result;
+}
+
+// The instants (ms from the click) at which the area changed, over 4 s; a
+// change to a picture in colour is marked with '*'.
+QString changeTimeline(const E2EHarness& harness, const std::function<QRect(const QImage&)>& where, QColor colour,
+                       const QElapsedTimer& clock, const QRect& ignore = QRect())
+{
+    QStringList instants;
+    QImage last;
+    QRect area;
+    while (clock.elapsed() < 4000) {
+        const QImage shot = harness.screenshot();
+        const qint64 at = clock.elapsed();
+        if (area.isEmpty()) {
+            area = where(shot);
+            if (area.isEmpty()) {
+                QThread::msleep(5);
+                continue;
+            }
+        }
+        if (!last.isNull() && changedPixels(last, shot, area, ignore) > 20) {
+            const bool mine = E2EHarness::colourShare(shot, area, colour, tolerance) >= 0.25;
+            instants << QString::number(at) + (mine ? QStringLiteral("*") : QString());
+        }
+        last = shot;
+        QThread::msleep(5);
+    }
+    return instants.join(QLatin1Char(' '));
 }
 
 // Passes UDP datagrams from one loopback port to another, each held for
@@ -272,16 +318,18 @@ QList<E2EChannel> twoChannels(int base, const Kind& kind, bool jitter)
     return channels;
 }
 
-int zap(int rounds, bool jitter, QTextStream& out)
+int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
 {
-    const QList<Kind> kinds{{QStringLiteral("mpeg2video"), 12},
-                            {QStringLiteral("mpeg2video"), 50},
-                            {QStringLiteral("h264"), 12},
-                            {QStringLiteral("h264"), 50}};
+    QList<Kind> kinds{{QStringLiteral("mpeg2video"), 12},
+                      {QStringLiteral("mpeg2video"), 50},
+                      {QStringLiteral("h264"), 12},
+                      {QStringLiteral("h264"), 50}};
+    if (!only.isEmpty())
+        kinds.removeIf([&](const Kind& k) { return QStringLiteral("%1-%2").arg(k.codec).arg(k.gop) != only; });
     const QStringList players{QStringLiteral("Quorvane"), QStringLiteral("cvlc"),
                               QStringLiteral("cvlc --network-caching=200")};
-    out << "| stream | player | click to moving picture, ms: median (min–max) | picture changes/s after "
-           "| longest stall after, ms |\n|---|---|---:|---:|---:|\n";
+    out << "| stream | player | click to first picture, ms | click to steady motion, ms | picture changes/s after "
+           "| longest stall after, ms |\n|---|---|---:|---:|---:|---:|\n";
     int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
     for (const Kind& kind : kinds) {
         base += 10;
@@ -294,10 +342,11 @@ int zap(int rounds, bool jitter, QTextStream& out)
         if (!startAll(harness, out) || !showList(harness))
             return 1;
         const QList<E2EChannel> channels = harness.channels();
-        std::map<QString, QList<double>> moving, rate, stall;
+        std::map<QString, QList<double>> picture, moving, rate, stall;
         auto note = [&](const QString& who, const Change& c) {
             if (c.moving < 0)
                 return;
+            picture[who] << c.picture;
             moving[who] << c.moving;
             rate[who] << c.changesPerS;
             stall[who] << c.stallMs;
@@ -343,10 +392,55 @@ int zap(int rounds, bool jitter, QTextStream& out)
                                  .arg(kind.gop)
                                  .arg(jitter ? ", jitter 20±10 ms" : "");
         for (const QString& who : players)
-            out << "| " << name << " | " << who << " | " << stats(moving[who]) << " | " << stats(rate[who], 1)
+            out << "| " << name << " | " << who << " | " << stats(picture[who]) << " | " << stats(moving[who])
+                << " | " << stats(rate[who], 1)
                 << " | " << stats(stall[who]) << " |\n";
         out.flush();
     }
+    return 0;
+}
+
+// One change of channel in each player, with the instants at which the
+// picture changed, and the program's log (VLC_VERBOSE=2 in the environment
+// gives the library's own timeline).
+int trace(int rounds, QTextStream& out)
+{
+    const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
+    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}, false));
+    if (!startAll(harness, out) || !showList(harness))
+        return 1;
+    const QList<E2EChannel> channels = harness.channels();
+    harness.click(harness.listItemRect(1).center() + QPoint(60, 0));
+    QTest::qWait(3000);
+    for (int round = 0; round < rounds; ++round) {
+        const E2EChannel& mine = channels[round % 2];
+        const E2EChannel& theirs = channels[(round + 1) % 2];
+        showList(harness);
+        const QRect item = harness.listItemRect(round % 2);
+        harness.moveMouse({item.left() + 120, item.center().y()});
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        harness.clickHere();
+        const QRect video = harness.videoRect();
+        const QRect spinner(video.center() - QPoint(30, 35), QSize(60, 70));
+        out << "Quorvane: "
+            << changeTimeline(harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner)
+            << Qt::endl;
+        QElapsedTimer peerClock;
+        peerClock.start();
+        const int id = harness.launchOnDisplay(
+            QStringLiteral("cvlc"), cvlcProgram(),
+            cvlcCommand({QStringLiteral("--network-caching=200"),
+                         QStringLiteral("udp://@127.0.0.1:%1").arg(theirs.port)}));
+        out << "cvlc --network-caching=200: "
+            << changeTimeline(harness, [&](const QImage& shot) { return colourBox(shot, theirs.colour); },
+                              theirs.colour, peerClock)
+            << Qt::endl;
+        harness.stopOnDisplay(id);
+        QTest::qWait(400);
+    }
+    out << "\n--- program log\n" << harness.programLog() << Qt::endl;
     return 0;
 }
 
@@ -427,6 +521,9 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("memory"))
         return memory(args.size() > 1 ? args.at(1).toInt() : 1000, out);
+    if (args.value(0) == QLatin1String("trace"))
+        return trace(args.size() > 1 ? args.at(1).toInt() : 2, out);
     const int rounds = args.isEmpty() ? 5 : std::max(1, args.at(0).toInt());
-    return zap(rounds, args.contains(QLatin1String("jitter")), out);
+    const QStringList only = args.filter(QStringLiteral("only="));
+    return zap(rounds, args.contains(QLatin1String("jitter")), only.isEmpty() ? QString() : only.first().mid(5), out);
 }

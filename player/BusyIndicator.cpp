@@ -3,28 +3,32 @@
 #include <QPainter>
 #include <QtMath>
 
-BusyIndicator::BusyIndicator(QWidget* parent) : QWidget(parent)
+BusyIndicator::BusyIndicator(QWindow* parent) : QRasterWindow(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Clicks go through to the player's window underneath.
+    setFlag(Qt::WindowTransparentForInput);
+    resize(kSize);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_step = (m_step + 1) % 8;
-        update();
+        if (isVisible())
+            update();
     });
     m_timer.start(100);
 }
 
-void BusyIndicator::setColor(const QColor& color)
+void BusyIndicator::centreIn(const QRect& area)
 {
-    m_color = color;
-    update();
+    setGeometry(QRect(area.center() - QPoint(kSize.width() / 2, kSize.height() / 2), kSize));
 }
 
 void BusyIndicator::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Opaque: a window without a compositor cannot let the picture through.
+    p.fillRect(QRect(QPoint(), size()), Qt::black);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QPointF centre = QRectF(rect()).center();
+    const QPointF centre = QRectF(0, 0, width(), height()).center();
     const qreal radius = qMin(width(), height()) / 2.0 - 2.5;
     for (int i = 0; i < 8; ++i) {
         QColor c = m_color;

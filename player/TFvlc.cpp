@@ -16,7 +16,16 @@
 #include <QFrame>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+
+namespace {
+
+// Pictures shown by the time the picture is taken to move: the first one, and
+// the one the library may show right after it, come before the stream's clock runs.
+constexpr int kMovingPictures = 3;
+
+} // namespace
 
 TFvlc* Fvlc = nullptr;
 QString fileName_;
@@ -35,9 +44,6 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     layout->addWidget(Panel1);
-    AniIndicator2 = new BusyIndicator(Panel1);
-    AniIndicator2->setObjectName(QStringLiteral("AniIndicator2"));
-    AniIndicator2->resize(21, 35);
     // The window's own look until a skin is chosen: black with a grey outline.
     setStyleSheet(QStringLiteral("#Panel1 { background: black; border: 1px solid #979797; }"));
 
@@ -163,15 +169,30 @@ void TFvlc::showBusy()
 {
     // Until the new picture is there, this window shows black and the spinner.
     setUpdatesEnabled(true);
-    AniIndicator2->show();
-    AniIndicator2->raise();
+    placeBusyIndicator();
     m_pictureProbe.start();
 }
 
 void TFvlc::hideBusy()
 {
     m_pictureProbe.stop();
-    AniIndicator2->hide();
+    if (AniIndicator2)
+        AniIndicator2->hide();
+}
+
+void TFvlc::placeBusyIndicator()
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    if (AniIndicator2 && AniIndicator2->parent() != window)
+        delete AniIndicator2;
+    if (!AniIndicator2)
+        AniIndicator2 = new BusyIndicator(window);
+    AniIndicator2->centreIn(rect());
+    AniIndicator2->show();
+    // Above whatever window the library may have made for its picture.
+    AniIndicator2->raise();
 }
 
 void TFvlc::checkForPicture()
@@ -180,16 +201,27 @@ void TFvlc::checkForPicture()
         hideBusy();
         return;
     }
-    // The indicator goes with the first picture, still or moving: it is
-    // painted into the window the picture is drawn in, and keeping it would
-    // mean repainting over the picture whenever the window grows.
+    // Docking gives this window a new native window, and the indicator went
+    // with the old one.
+    if (!AniIndicator2 || AniIndicator2->parent() != windowHandle())
+        placeBusyIndicator();
     if (!m_session.hasVideoOutput())
         return;
-    hideBusy();
-    // The library draws its pictures straight into this window. From now on
-    // nothing of ours is painted there: a repaint as the window grows or is
-    // uncovered would blank the picture until the library's next frame.
-    setUpdatesEnabled(false);
+    if (updatesEnabled()) {
+        // The library draws its pictures straight into this window. From now
+        // on nothing of ours is painted there: a repaint as the window grows
+        // or is uncovered would blank the picture until the library's next
+        // frame. The indicator, a window of its own, stays above the picture.
+        setUpdatesEnabled(false);
+        placeBusyIndicator();
+    }
+    // The library shows the first picture it decodes at once, and the next
+    // ones by the stream's clock, which may start most of a second later: the
+    // indicator turns over that still picture until the picture moves. A
+    // library that counts nothing lets it go with the first picture.
+    const int shown = m_session.displayedPictures();
+    if (shown < 0 || shown >= kMovingPictures)
+        hideBusy();
 }
 
 void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
@@ -248,8 +280,8 @@ void TFvlc::closeEvent(QCloseEvent* event)
 void TFvlc::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    AniIndicator2->move((Panel1->width() - AniIndicator2->width()) / 2,
-                        (Panel1->height() - AniIndicator2->height()) / 2);
+    if (AniIndicator2)
+        AniIndicator2->centreIn(rect());
 }
 
 bool TFvlc::eventFilter(QObject* watched, QEvent* event)

@@ -60,7 +60,9 @@ public:
     const VlcSession& session() const { return m_session; }
 
     QFrame* Panel1 = nullptr;
-    BusyIndicator* AniIndicator2 = nullptr;
+    // Lives in this window's native window, made while a stream starts; it goes
+    // with that window when docking makes a new one, and is made again.
+    QPointer<BusyIndicator> AniIndicator2;
     QMenu* PopupMenu1 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* fullscreen = nullptr;
@@ -85,6 +87,7 @@ private:
     // moves, or until the start has failed.
     void showBusy();
     void hideBusy();
+    void placeBusyIndicator();
     void checkForPicture();
 
     VlcSession m_session;

@@ -43,6 +43,7 @@ VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window
     libvlc_video_set_mouse_input(vlcMediaPlayer, 0);
     libvlc_video_set_key_input(vlcMediaPlayer, 0);
     libvlc_media_release(vlcMedia);
+    m_playingMedia = vlcMedia;
     vlcMedia = nullptr;
     setDrawable(vlcMediaPlayer, window);
     libvlc_media_player_play(vlcMediaPlayer);
@@ -67,6 +68,7 @@ void VlcSession::release()
 #endif
     }
     vlcMediaPlayer = nullptr;
+    m_playingMedia = nullptr;
 }
 
 void VlcSession::shutdown()
@@ -80,6 +82,14 @@ void VlcSession::shutdown()
 bool VlcSession::hasVideoOutput() const
 {
     return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
+}
+
+int VlcSession::displayedPictures() const
+{
+    if (!vlcMediaPlayer || !m_playingMedia || !VLCLibraryReady())
+        return -1;
+    VlcMediaStats stats;
+    return libvlc_media_get_stats(m_playingMedia, &stats) ? stats.displayedPictures : -1;
 }
 
 int VlcSession::volume() const

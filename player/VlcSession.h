@@ -34,6 +34,8 @@ public:
     bool hasPlayer() const { return vlcMediaPlayer != nullptr; }
     // True once the player has a video output: the first picture is on its way.
     bool hasVideoOutput() const;
+    // The pictures shown so far; -1 while the library tells none.
+    int displayedPictures() const;
     // The player's volume; -1 while it reports none.
     int volume() const;
     void setVolume(int volume);
@@ -41,4 +43,9 @@ public:
     plibvlc_instance_t vlcInstance = nullptr;
     plibvlc_media_t vlcMedia = nullptr;
     plibvlc_media_player_t vlcMediaPlayer = nullptr;
+
+private:
+    // The player's media, released by us at the start but kept by the player
+    // while it lives: only its counters are read, and only while the player is there.
+    plibvlc_media_t m_playingMedia = nullptr;
 };

@@ -39,7 +39,7 @@ void (*libvlc_audio_set_volume)(plibvlc_media_player_t, int32_t volume) = nullpt
 void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawable) = nullptr;
 uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t) = nullptr;
 void (*libvlc_media_add_option)(plibvlc_media_t, const char* option) = nullptr;
-int64_t (*libvlc_media_player_get_time)(plibvlc_media_player_t) = nullptr;
+int32_t (*libvlc_media_get_stats)(plibvlc_media_t, VlcMediaStats* stats) = nullptr;
 
 namespace {
 
@@ -98,8 +98,8 @@ const EntryPoint kEntryPoints[] = {
     {"libvlc_media_player_has_vout", slotOf(libvlc_media_player_has_vout)},
     // Tuning of each stream for a quick change of channel.
     {"libvlc_media_add_option", slotOf(libvlc_media_add_option)},
-    // Tells a moving picture from a still one (0 while the stream buffers).
-    {"libvlc_media_player_get_time", slotOf(libvlc_media_player_get_time)},
+    // Tells a moving picture from the first still one: the pictures shown so far.
+    {"libvlc_media_get_stats", slotOf(libvlc_media_get_stats)},
 };
 
 // The core library loaded before libvlc; unloaded after it.

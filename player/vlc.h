@@ -48,9 +48,30 @@ extern void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t 
 extern uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t);
 // Options of one media (":network-caching=300"), given before its player is made.
 extern void (*libvlc_media_add_option)(plibvlc_media_t, const char* option);
-// The playing time in ms: 0 while the stream buffers, counting once the
-// picture moves.
-extern int64_t (*libvlc_media_player_get_time)(plibvlc_media_player_t);
+// A media's counters since it started to play, as the library keeps them
+// (libvlc_media_stats_t of libvlc 3, fifteen 4-byte fields; the library fills
+// them about four times a second). Room is left after them, so that a
+// library with a longer record cannot write past ours.
+struct VlcMediaStats {
+    int32_t readBytes = 0;
+    float inputBitrate = 0;
+    int32_t demuxReadBytes = 0;
+    float demuxBitrate = 0;
+    int32_t demuxCorrupted = 0;
+    int32_t demuxDiscontinuity = 0;
+    int32_t decodedVideo = 0;
+    int32_t decodedAudio = 0;
+    int32_t displayedPictures = 0;
+    int32_t lostPictures = 0;
+    int32_t playedAudioBuffers = 0;
+    int32_t lostAudioBuffers = 0;
+    int32_t sentPackets = 0;
+    int32_t sentBytes = 0;
+    float sendBitrate = 0;
+    int32_t room[33] = {};
+};
+// Fills stats; 0 when the media has none.
+extern int32_t (*libvlc_media_get_stats)(plibvlc_media_t, VlcMediaStats* stats);
 
 struct VlcLibraryLocation {
     QString folder;

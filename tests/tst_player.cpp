@@ -132,31 +132,61 @@ private slots:
                               "libvlc_media_add_option m1 :clock-jitter=0"}));
     }
 
-    void theBusyIndicatorTurnsUntilThePicture()
+    void theBusyIndicatorTurnsUntilThePictureMoves()
     {
-        QWidget* busy = program->fvlc.AniIndicator2;
-        program->fvlc.PlayerPlay(one, "");
-        QVERIFY(busy->isVisible());
+        TFvlc& fvlc = program->fvlc;
+        auto busy = [&] { return fvlc.AniIndicator2 && fvlc.AniIndicator2->isVisible(); };
+        fvlc.PlayerPlay(one, "");
+        QVERIFY(busy());
         QTest::qWait(200); // no picture yet: still turning
-        QVERIFY(busy->isVisible());
+        QVERIFY(busy());
+        // The first picture: from then on nothing of the window's own is
+        // painted over it, but the indicator, a window above it, turns on
+        // while the picture stands still.
         fake.setVideoOutputs(1);
-        QTRY_VERIFY(!busy->isVisible());
-        // From then on nothing of the window's own is painted over the picture.
-        QVERIFY(!program->fvlc.updatesEnabled());
+        fake.setDisplayedPictures(2);
+        QTRY_VERIFY(!fvlc.updatesEnabled());
+        QTest::qWait(200);
+        QVERIFY(busy());
+        QCOMPARE(fvlc.AniIndicator2->parent(), fvlc.windowHandle());
+        QCOMPARE(fvlc.AniIndicator2->geometry().center(), fvlc.rect().center());
+        fake.setDisplayedPictures(3);
+        QTRY_VERIFY(!busy());
 
-        // Each new stream shows it again until its own picture.
+        // Each new stream shows it again until its own picture moves.
         fake.setVideoOutputs(0);
-        program->fvlc.PlayerPlay(two, "");
-        QVERIFY(busy->isVisible());
-        QVERIFY(program->fvlc.updatesEnabled());
+        fake.setDisplayedPictures(0);
+        fvlc.PlayerPlay(two, "");
+        QVERIFY(busy());
+        QVERIFY(fvlc.updatesEnabled());
         fake.setVideoOutputs(1);
-        QTRY_VERIFY(!busy->isVisible());
+        fake.setDisplayedPictures(40);
+        QTRY_VERIFY(!busy());
 
         // A start that fails does not leave it turning.
         fake.setVideoOutputs(0);
+        fake.setDisplayedPictures(0);
         fake.fail("libvlc_media_player_new_from_media");
-        program->fvlc.PlayerPlay(one, "");
-        QVERIFY(!busy->isVisible());
+        fvlc.PlayerPlay(one, "");
+        QVERIFY(!busy());
+    }
+
+    void theBusyIndicatorFollowsTheWindowThroughDocking()
+    {
+        TFvlc& fvlc = program->fvlc;
+        fvlc.PlayerPlay(one, "");
+        fake.setVideoOutputs(1);
+        fake.setDisplayedPictures(1);
+        QTRY_VERIFY(!fvlc.updatesEnabled());
+        QVERIFY(fvlc.AniIndicator2 && fvlc.AniIndicator2->isVisible());
+        // Undocked over the still first picture, the player's window is a
+        // native window anew; the indicator turns in it until the picture moves.
+        fvlc.undock();
+        QTRY_VERIFY(fvlc.AniIndicator2 && fvlc.AniIndicator2->parent() == fvlc.windowHandle());
+        QVERIFY(fvlc.AniIndicator2->isVisible());
+        QCOMPARE(fvlc.AniIndicator2->geometry().center(), fvlc.rect().center());
+        fake.setDisplayedPictures(3);
+        QTRY_VERIFY(!fvlc.AniIndicator2->isVisible());
     }
 
     void thePlayingAddressIsNotRestarted()

@@ -28,6 +28,7 @@ constexpr int kCapacity = 1024;
 struct Object {
     bool alive;
     bool playing;
+    const Object* media; // a player's: the library keeps it while the player lives
 };
 Object objects[KindCount][kCapacity];
 int created[KindCount];
@@ -38,7 +39,7 @@ size_t logCapacity;
 
 int volume = 100;
 unsigned videoOutputs = 0;
-long long playingTime = 0;
+int displayedPictures = 0;
 
 constexpr int kMaxFailing = 8;
 char failing[kMaxFailing][64];
@@ -143,6 +144,7 @@ void* create(Kind kind, const char* creator)
     Object* object = &objects[kind][created[kind]++];
     object->alive = true;
     object->playing = false;
+    object->media = nullptr;
     return object;
 }
 
@@ -206,7 +208,7 @@ FAKEVLC_API void fakevlc_reset(void)
     std::memset(failing, 0, sizeof failing);
     volume = 100;
     videoOutputs = 0;
-    playingTime = 0;
+    displayedPictures = 0;
 }
 
 FAKEVLC_API void fakevlc_set_volume(int value)
@@ -220,10 +222,11 @@ FAKEVLC_API void fakevlc_set_video_outputs(unsigned count)
     videoOutputs = count;
 }
 
-// What libvlc_media_player_get_time reports for a playing player from now on.
-FAKEVLC_API void fakevlc_set_time(long long ms)
+// The pictures shown so far that libvlc_media_get_stats reports for the
+// media of a playing player from now on.
+FAKEVLC_API void fakevlc_set_displayed_pictures(int count)
 {
-    playingTime = ms;
+    displayedPictures = count;
 }
 
 FAKEVLC_API void fakevlc_fail(const char* name)
@@ -286,7 +289,10 @@ FAKEVLC_API void* libvlc_media_new_location(void* instance, const char* mrl)
 FAKEVLC_API void* libvlc_media_player_new_from_media(void* media)
 {
     record("libvlc_media_player_new_from_media %s", label(media).text);
-    return create(Player, "libvlc_media_player_new_from_media");
+    Object* player = static_cast<Object*>(create(Player, "libvlc_media_player_new_from_media"));
+    if (player)
+        player->media = objectOfKind(media, Media);
+    return player;
 }
 #endif
 
@@ -418,11 +424,24 @@ FAKEVLC_API void libvlc_media_add_option(void* media, const char* option)
 }
 #endif
 
-#ifndef FAKEVLC_OMIT_libvlc_media_player_get_time
-// Polled like has_vout, and left out of the log for the same reason.
-FAKEVLC_API int64_t libvlc_media_player_get_time(void* player)
+#ifndef FAKEVLC_OMIT_libvlc_media_get_stats
+// Polled like has_vout, and left out of the log for the same reason. A media
+// answers while it is alive or a live player holds it; the counters are those
+// of the playing player's media, nothing for any other.
+FAKEVLC_API int libvlc_media_get_stats(void* media, int32_t* stats)
 {
-    const Object* object = objectOfKind(player, Player);
-    return object && object->playing ? playingTime : 0;
+    const Object* object = objectOfKind(media, Media);
+    if (!object || !stats)
+        return 0;
+    const Object* holder = nullptr;
+    for (int i = 0; i < created[Player]; ++i) {
+        if (objects[Player][i].alive && objects[Player][i].media == object)
+            holder = &objects[Player][i];
+    }
+    if (!object->alive && !holder)
+        return 0;
+    std::memset(stats, 0, 15 * sizeof(int32_t));
+    stats[8] = holder && holder->playing ? displayedPictures : 0; // i_displayed_pictures
+    return 1;
 }
 #endif

@@ -127,7 +127,7 @@ int boundCount()
         libvlc_media_player_set_xwindow != nullptr,
         libvlc_media_player_has_vout != nullptr,
         libvlc_media_add_option != nullptr,
-        libvlc_media_player_get_time != nullptr,
+        libvlc_media_get_stats != nullptr,
     };
     return static_cast<int>(std::count(std::begin(bound), std::end(bound), true));
 }
@@ -347,8 +347,11 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     libvlc_media_player_set_xwindow(player, 12345);
     libvlc_media_player_set_hwnd(player, &owner_);
     libvlc_media_player_play(player);
-    // Polled, like has_vout: answered but not logged.
-    QCOMPARE(libvlc_media_player_get_time(player), 0);
+    // Polled, like has_vout: answered but not logged. The media answers
+    // while its player holds it.
+    VlcMediaStats stats;
+    QCOMPARE(libvlc_media_get_stats(media, &stats), 1);
+    QCOMPARE(stats.displayedPictures, 0);
     QCOMPARE(libvlc_media_player_is_playing(player), 1);
     libvlc_audio_set_mute(player, 1);
     QCOMPARE(libvlc_audio_get_volume(player), 140);
@@ -358,6 +361,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     libvlc_media_player_stop(player);
     QCOMPARE(libvlc_media_player_is_playing(player), 0);
     libvlc_media_player_release(player);
+    QCOMPARE(libvlc_media_get_stats(media, &stats), 0);
     libvlc_media_release(file);
     libvlc_release(instance);
 

@@ -20,9 +20,9 @@ struct FakeLibrary {
     {
         reinterpret_cast<void (*)(unsigned)>(vlcLib->resolve("fakevlc_set_video_outputs"))(n);
     }
-    void setTime(long long ms) const
+    void setDisplayedPictures(int n) const
     {
-        reinterpret_cast<void (*)(long long)>(vlcLib->resolve("fakevlc_set_time"))(ms);
+        reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_displayed_pictures"))(n);
     }
     void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
     void fail(const char* name) const
