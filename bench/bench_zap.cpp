@@ -7,10 +7,12 @@
 // for 3 s how often the picture changes and its longest stall. Streams go to
 // 127.0.0.1 only.
 //
-//   bench_zap [rounds] [jitter] [only=<codec>-<gop>]
+//   bench_zap [rounds] [jitter] [mux=<ms>] [only=<codec>-<gop>]
 //                                 rounds per stream kind (default 5); with
 //                                 "jitter", each packet is held 20 ms +/- 10 ms
 //                                 by a relay in this process (as netem would);
+//                                 mux=100 muxes the pictures 100 ms ahead of the
+//                                 stream's clock instead of ffmpeg's 700;
 //                                 only=h264-12 runs that stream kind alone
 //   bench_zap trace [rounds]      the instants at which the picture changed
 //                                 after one change, in Quorvane and in cvlc
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTest>
 #include <QTextStream>
@@ -303,7 +306,13 @@ bool showList(E2EHarness& harness)
         20000, 50);
 }
 
-QList<E2EChannel> twoChannels(int base, const Kind& kind, bool jitter)
+// What a zap run varies beside the stream kind.
+struct Conditions {
+    bool jitter = false; // each packet held 20 ms +/- 10 ms
+    int muxDelayMs = -1; // pictures muxed this far ahead of the clock; -1: ffmpeg's 0.7 s
+};
+
+QList<E2EChannel> twoChannels(int base, const Kind& kind, const Conditions& conditions = {})
 {
     QList<E2EChannel> channels{
         {1, QStringLiteral("Red"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), base},
@@ -312,13 +321,14 @@ QList<E2EChannel> twoChannels(int base, const Kind& kind, bool jitter)
     for (E2EChannel& c : channels) {
         c.codec = kind.codec;
         c.gop = kind.gop;
-        if (jitter)
+        c.muxDelayMs = conditions.muxDelayMs;
+        if (conditions.jitter)
             c.feedPort = c.port + 1000;
     }
     return channels;
 }
 
-int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
+int zap(int rounds, const Conditions& conditions, const QString& only, QTextStream& out)
 {
     QList<Kind> kinds{{QStringLiteral("mpeg2video"), 12},
                       {QStringLiteral("mpeg2video"), 50},
@@ -333,15 +343,19 @@ int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
     int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
     for (const Kind& kind : kinds) {
         base += 10;
-        E2EHarness harness(twoChannels(base, kind, jitter));
+        E2EHarness harness(twoChannels(base, kind, conditions));
         std::vector<std::unique_ptr<JitterRelay>> relays;
-        if (jitter) {
+        if (conditions.jitter) {
             for (const E2EChannel& c : harness.channels())
                 relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port));
         }
         if (!startAll(harness, out) || !showList(harness))
             return 1;
         const QList<E2EChannel> channels = harness.channels();
+        // Each start waits a random part of a key-frame interval first, so
+        // that no player keeps meeting the streams at the same point of it.
+        std::mt19937 random(static_cast<unsigned>(kind.gop));
+        std::uniform_int_distribution<int> phaseMs(0, kind.gop * 40);
         std::map<QString, QList<double>> picture, moving, rate, stall;
         auto note = [&](const QString& who, const Change& c) {
             if (c.moving < 0)
@@ -360,7 +374,7 @@ int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
             showList(harness);
             const QRect item = harness.listItemRect(round % 2);
             harness.moveMouse({item.left() + 120, item.center().y()});
-            QTest::qWait(100);
+            QTest::qWait(100 + phaseMs(random));
             QElapsedTimer clock;
             clock.start();
             harness.clickHere();
@@ -375,6 +389,7 @@ int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
                 QStringList args{url};
                 if (p == 2)
                     args.prepend(QStringLiteral("--network-caching=200"));
+                QTest::qWait(phaseMs(random));
                 QElapsedTimer peerClock;
                 peerClock.start();
                 const int id =
@@ -387,10 +402,13 @@ int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
                 QTest::qWait(400);
             }
         }
-        const QString name = QStringLiteral("%1, GOP %2%3")
+        const QString name = QStringLiteral("%1, GOP %2%3%4")
                                  .arg(kind.codec == QLatin1String("h264") ? "H.264" : "MPEG-2")
                                  .arg(kind.gop)
-                                 .arg(jitter ? ", jitter 20±10 ms" : "");
+                                 .arg(conditions.jitter ? ", jitter 20±10 ms" : "")
+                                 .arg(conditions.muxDelayMs >= 0
+                                          ? QStringLiteral(", muxed %1 ms ahead").arg(conditions.muxDelayMs)
+                                          : QString());
         for (const QString& who : players)
             out << "| " << name << " | " << who << " | " << stats(picture[who]) << " | " << stats(moving[who])
                 << " | " << stats(rate[who], 1)
@@ -406,7 +424,7 @@ int zap(int rounds, bool jitter, const QString& only, QTextStream& out)
 int trace(int rounds, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
-    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}, false));
+    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}));
     if (!startAll(harness, out) || !showList(harness))
         return 1;
     const QList<E2EChannel> channels = harness.channels();
@@ -470,7 +488,7 @@ Usage usageOf(qint64 pid)
 int memory(int changes, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
-    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}, false));
+    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}));
     if (!startAll(harness, out) || !showList(harness))
         return 1;
     const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
@@ -524,6 +542,13 @@ int main(int argc, char* argv[])
     if (args.value(0) == QLatin1String("trace"))
         return trace(args.size() > 1 ? args.at(1).toInt() : 2, out);
     const int rounds = args.isEmpty() ? 5 : std::max(1, args.at(0).toInt());
-    const QStringList only = args.filter(QStringLiteral("only="));
-    return zap(rounds, args.contains(QLatin1String("jitter")), only.isEmpty() ? QString() : only.first().mid(5), out);
+    auto value = [&](const QString& key) {
+        const QStringList found = args.filter(QRegularExpression(QStringLiteral("^%1=").arg(key)));
+        return found.isEmpty() ? QString() : found.first().mid(key.size() + 1);
+    };
+    Conditions conditions;
+    conditions.jitter = args.contains(QLatin1String("jitter"));
+    if (!value(QStringLiteral("mux")).isEmpty())
+        conditions.muxDelayMs = value(QStringLiteral("mux")).toInt();
+    return zap(rounds, conditions, value(QStringLiteral("only")), out);
 }

@@ -333,6 +333,10 @@ bool E2EHarness::startStreams()
                      QStringLiteral("4")};
         video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf")
               << QStringLiteral("0");
+        if (c.muxDelayMs >= 0) {
+            const QString seconds = QString::number(c.muxDelayMs / 1000.0);
+            video << QStringLiteral("-muxdelay") << seconds << QStringLiteral("-muxpreload") << seconds;
+        }
         if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
                     QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
                                 QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),

@@ -34,6 +34,9 @@ struct E2EChannel {
     // When not 0, the stream is sent to this port instead, for something in
     // between (a relay that delays packets) to pass on to port.
     int feedPort = 0;
+    // How far ahead of the stream's clock its pictures are muxed, when not
+    // ffmpeg's default (0.7 s): a player shows them that much later.
+    int muxDelayMs = -1;
 };
 
 class E2EHarness {
