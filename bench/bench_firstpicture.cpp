@@ -91,8 +91,7 @@ int main(int argc, char* argv[])
         const E2EChannel& theirs = channels[(round + 1) % 2];
 
         listShown();
-        const QRect item = harness.listItemRect(round % 2);
-        harness.moveMouse({item.left() + 120, item.center().y()});
+        harness.moveMouse(harness.listItemPoint(round % 2));
         QTest::qWait(100);
         QElapsedTimer clock;
         clock.start();

@@ -306,6 +306,23 @@ bool showList(E2EHarness& harness)
         20000, 50);
 }
 
+// Chooses a row of the list as a person does, the pointer resting on it for
+// waitMs first; clock starts at the click.
+void chooseRow(E2EHarness& harness, int row, int waitMs, QElapsedTimer& clock)
+{
+    showList(harness);
+    harness.moveMouse(harness.listItemPoint(row));
+    QTest::qWait(waitMs);
+    clock.start();
+    harness.clickHere();
+}
+
+// Where Quorvane's busy indicator turns while a stream starts, with a margin.
+QRect spinnerArea(const QRect& video)
+{
+    return {video.center() - QPoint(30, 35), QSize(60, 70)};
+}
+
 // What a zap run varies beside the stream kind.
 struct Conditions {
     bool jitter = false; // each packet held 20 ms +/- 10 ms
@@ -371,15 +388,10 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
         for (int round = 0; round < rounds; ++round) {
             const E2EChannel& mine = channels[round % 2];
             const E2EChannel& theirs = channels[(round + 1) % 2];
-            showList(harness);
-            const QRect item = harness.listItemRect(round % 2);
-            harness.moveMouse({item.left() + 120, item.center().y()});
-            QTest::qWait(100 + phaseMs(random));
             QElapsedTimer clock;
-            clock.start();
-            harness.clickHere();
+            chooseRow(harness, round % 2, 100 + phaseMs(random), clock);
             const QRect video = harness.videoRect();
-            const QRect spinner(video.center() - QPoint(30, 35), QSize(60, 70));
+            const QRect spinner = spinnerArea(video);
             note(players[0], watchChange(
                                  harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner));
 
@@ -433,15 +445,10 @@ int trace(int rounds, QTextStream& out)
     for (int round = 0; round < rounds; ++round) {
         const E2EChannel& mine = channels[round % 2];
         const E2EChannel& theirs = channels[(round + 1) % 2];
-        showList(harness);
-        const QRect item = harness.listItemRect(round % 2);
-        harness.moveMouse({item.left() + 120, item.center().y()});
-        QTest::qWait(100);
         QElapsedTimer clock;
-        clock.start();
-        harness.clickHere();
+        chooseRow(harness, round % 2, 100, clock);
         const QRect video = harness.videoRect();
-        const QRect spinner(video.center() - QPoint(30, 35), QSize(60, 70));
+        const QRect spinner = spinnerArea(video);
         out << "Quorvane: "
             << changeTimeline(harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner)
             << Qt::endl;

@@ -614,6 +614,12 @@ QRect E2EHarness::listItemRect(int row) const
     return {list.left(), list.top() + row * itemHeight, list.width(), itemHeight};
 }
 
+QPoint E2EHarness::listItemPoint(int row) const
+{
+    const QRect item = listItemRect(row);
+    return {item.left() + 120, item.center().y()};
+}
+
 QRect E2EHarness::videoRect() const
 {
     const QRect c = clientRect();

@@ -117,6 +117,9 @@ public:
     // that stays video whether the control panel is open or collapsed.
     QRect listRect() const;
     QRect listItemRect(int row) const;
+    // A point on a row's text, away from the number column: where a person
+    // clicks to choose it.
+    QPoint listItemPoint(int row) const;
     QRect videoRect() const;
     // Where the first status label is, whether the control panel is open or not.
     QRect statusLineRect() const;

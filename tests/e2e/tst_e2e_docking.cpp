@@ -225,12 +225,8 @@ void TestE2EDocking::initTestCase()
                  },
                  20000, 100),
              "the channel list did not show the channel");
-    const QRect item = harness->listItemRect(0);
-    const Timeline chosen = watch([&] { return mainVideo(); },
-                                  [&] {
-                                      return harness->click({item.left() + 120, item.center().y()});
-                                  },
-                                  20000);
+    const Timeline chosen =
+        watch([&] { return mainVideo(); }, [&] { return harness->click(harness->listItemPoint(0)); }, 20000);
     qInfo("channel chosen: picture %lld ms, moving %lld ms after the click", chosen.picture, chosen.moving);
     QVERIFY2(chosen.moving >= 0, "the chosen channel did not play in the video area");
 }

@@ -78,8 +78,7 @@ void TestE2EPin::adultChannelAsksForThePin()
         if (!harness.keepListOpen())
             return false;
         QTest::qWait(300);
-        const QRect item = harness.listItemRect(row);
-        return harness.click({item.left() + 120, item.center().y()});
+        return harness.click(harness.listItemPoint(row));
     };
     auto pinRequests = [&] { return int(harness.serviceLog().count(QStringLiteral("POST"))) - 1; };
     // Screenshots for durationMs: the longest time the video area stood still

@@ -30,13 +30,6 @@ QList<E2EChannel> multicastChannels()
     };
 }
 
-// A point in the item's text, away from the number column.
-QPoint itemPoint(const E2EHarness& harness, int row)
-{
-    const QRect item = harness.listItemRect(row);
-    return {item.left() + 120, item.center().y()};
-}
-
 double shareIn(const E2EHarness& harness, const QImage& shot, const E2EChannel& channel)
 {
     return E2EHarness::colourShare(shot, harness.videoRect(), channel.colour, tolerance);
@@ -94,7 +87,7 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     // Clicks a row of the shown list and returns the milliseconds from the
     // click until the video area first shows the channel's colour, or -1.
     auto clickAndTimeFirstFrame = [&](int row, const E2EChannel& channel) -> qint64 {
-        if (!harness.moveMouse(itemPoint(harness, row)))
+        if (!harness.moveMouse(harness.listItemPoint(row)))
             return -1;
         QTest::qWait(50);
         QElapsedTimer sinceClick;
@@ -202,7 +195,7 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     for (const auto& c : stillPlaying) {
         QVERIFY2(showList(), "the channel list did not come back over the playing channel");
         const Watched seen =
-            watchPicture(c.channel, 3000, [&] { return harness.click(itemPoint(harness, c.row)); });
+            watchPicture(c.channel, 3000, [&] { return harness.click(harness.listItemPoint(c.row)); });
         qInfo("row %d: picture still for at most %lld ms, lowest share of its colour %.2f, %d screenshots",
               c.row + 1, seen.longestStillMs, seen.lowestShare, seen.looks);
         QVERIFY2(seen.longestStillMs >= 0, "the click on the row failed");
@@ -264,7 +257,7 @@ void TestE2EPlayback::theListAndThePanelSlideAwayAndComeBack()
 
     QVERIFY(harness.keepListOpen());
     QVERIFY2(E2EHarness::waitUntil(listShown, 20000, 100), "the list did not show the channels");
-    QVERIFY(harness.click(itemPoint(harness, 0)));
+    QVERIFY(harness.click(harness.listItemPoint(0)));
     QVERIFY2(E2EHarness::waitUntil(
                  [&] { return shareIn(harness, harness.screenshot(), first) >= shownShare; }, 20000, 50),
              "the first channel did not play");
@@ -305,7 +298,7 @@ void TestE2EPlayback::theListAndThePanelSlideAwayAndComeBack()
 
     // A button held down in the list keeps it open while the pointer is away;
     // after the release it slides away about a second later.
-    QVERIFY(harness.moveMouse(itemPoint(harness, 2) + QPoint(0, 100)));
+    QVERIFY(harness.moveMouse(harness.listItemPoint(2) + QPoint(0, 100)));
     QTest::qWait(100);
     QVERIFY(harness.pressHere());
     QVERIFY(harness.moveMouse(away));
