@@ -182,8 +182,10 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
 
 // The instants (ms from the click) at which the area changed, over 4 s; a
 // change to a picture in colour is marked with '*'.
+// tick: called with the time of each screenshot.
 QString changeTimeline(const E2EHarness& harness, const std::function<QRect(const QImage&)>& where, QColor colour,
-                       const QElapsedTimer& clock, const QRect& ignore = QRect())
+                       const QElapsedTimer& clock, const QRect& ignore = QRect(),
+                       const std::function<void(qint64)>& tick = {})
 {
     QStringList instants;
     QImage last;
@@ -191,6 +193,8 @@ QString changeTimeline(const E2EHarness& harness, const std::function<QRect(cons
     while (clock.elapsed() < 4000) {
         const QImage shot = harness.screenshot();
         const qint64 at = clock.elapsed();
+        if (tick)
+            tick(at);
         if (area.isEmpty()) {
             area = where(shot);
             if (area.isEmpty()) {
@@ -431,8 +435,9 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
 }
 
 // One change of channel in each player, with the instants at which the
-// picture changed, and the program's log (VLC_VERBOSE=2 in the environment
-// gives the library's own timeline).
+// picture changed, and the lines the program wrote meanwhile, each stamped
+// with the time it was first seen (VLC_VERBOSE=2 in the environment gives the
+// library's own timeline).
 int trace(int rounds, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
@@ -442,16 +447,26 @@ int trace(int rounds, QTextStream& out)
     const QList<E2EChannel> channels = harness.channels();
     harness.click(harness.listItemRect(1).center() + QPoint(60, 0));
     QTest::qWait(3000);
+    QFile log(harness.programLogPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return 1;
     for (int round = 0; round < rounds; ++round) {
         const E2EChannel& mine = channels[round % 2];
         const E2EChannel& theirs = channels[(round + 1) % 2];
+        log.readAll(); // what came before this change
         QElapsedTimer clock;
         chooseRow(harness, round % 2, 100, clock);
         const QRect video = harness.videoRect();
         const QRect spinner = spinnerArea(video);
-        out << "Quorvane: "
-            << changeTimeline(harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner)
-            << Qt::endl;
+        QStringList lines;
+        const QString timeline = changeTimeline(
+            harness, [&](const QImage&) { return video; }, mine.colour, clock, spinner, [&](qint64 at) {
+                const QByteArray text = log.readAll();
+                for (const QByteArray& line : text.split('\n'))
+                    if (!line.isEmpty())
+                        lines << QStringLiteral("%1 %2").arg(at, 5).arg(QString::fromUtf8(line));
+            });
+        out << "Quorvane: " << timeline << Qt::endl << lines.join(QLatin1Char('\n')) << Qt::endl;
         QElapsedTimer peerClock;
         peerClock.start();
         const int id = harness.launchOnDisplay(
@@ -465,7 +480,6 @@ int trace(int rounds, QTextStream& out)
         harness.stopOnDisplay(id);
         QTest::qWait(400);
     }
-    out << "\n--- program log\n" << harness.programLog() << Qt::endl;
     return 0;
 }
 

@@ -419,6 +419,11 @@ QString E2EHarness::programLog() const
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
+QString E2EHarness::programLogPath() const
+{
+    return program_ ? program_->logFile : QString();
+}
+
 QImage E2EHarness::screenshot() const
 {
     // The framebuffer file is an XWD image: a big-endian header, a colour

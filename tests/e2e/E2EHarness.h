@@ -80,6 +80,8 @@ public:
     QString serviceLog() const;
     // The program's standard error so far, for failure reports.
     QString programLog() const;
+    // The file it goes to, for following it as it grows.
+    QString programLogPath() const;
 
     // The whole screen as it is now.
     QImage screenshot() const;
