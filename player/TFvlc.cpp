@@ -202,19 +202,19 @@ void TFvlc::checkForPicture()
         return;
     }
     // Docking gives this window a new native window, and the indicator went
-    // with the old one.
+    // with the old one. The library may make a window of its own for the
+    // picture at any moment of the start: the indicator is raised above it.
     if (!AniIndicator2 || AniIndicator2->parent() != windowHandle())
         placeBusyIndicator();
+    else
+        AniIndicator2->raise();
     if (!m_session.hasVideoOutput())
         return;
-    if (updatesEnabled()) {
-        // The library draws its pictures straight into this window. From now
-        // on nothing of ours is painted there: a repaint as the window grows
-        // or is uncovered would blank the picture until the library's next
-        // frame. The indicator, a window of its own, stays above the picture.
-        setUpdatesEnabled(false);
-        placeBusyIndicator();
-    }
+    // The library draws its pictures straight into this window. From now on
+    // nothing of ours is painted there: a repaint as the window grows or is
+    // uncovered would blank the picture until the library's next frame. The
+    // indicator, a window of its own, stays above the picture.
+    setUpdatesEnabled(false);
     // The library shows the first picture it decodes at once, and the next
     // ones by the stream's clock, which may start most of a second later: the
     // indicator turns over that still picture until the picture moves. A

@@ -7,6 +7,7 @@
 #include "E2EHarness.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -107,6 +108,10 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     QVERIFY2(showList(), "the channel list did not come back over the playing channel");
     const qint64 switchTime = clickAndTimeFirstFrame(1, second);
     QVERIFY2(switchTime >= 0, "channel 2's picture did not replace channel 1's");
+    // The busy indicator turns in the middle of the video area, dark there,
+    // until the picture moves.
+    const QRect video = harness.videoRect();
+    const QRect indicator(video.center() - QPoint(5, 8), QSize(10, 16));
     qInfo("switch to the second channel: picture %lld ms after the click", switchTime);
     QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == second.name; }, 5000));
     QVERIFY(shareIn(harness, harness.screenshot(), first) < absentShare);
@@ -123,7 +128,6 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     // Screenshots as fast as they come for durationMs, after action.
     auto watchPicture = [&](const E2EChannel& channel, int durationMs, const std::function<bool()>& action) {
         Watched seen;
-        const QRect video = harness.videoRect();
         if (!action())
             return seen;
         QElapsedTimer watch;
@@ -154,16 +158,18 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     constexpr qint64 stillLimitMs = 250;
 
     // The first frame comes before the stream's buffer has filled and stays
-    // until it has; only then does the picture move.
+    // until it has; only then does the picture move. The busy indicator's own
+    // turning is no motion.
     auto waitUntilMoving = [&] {
-        const QRect video = harness.videoRect();
         QImage previous;
         QElapsedTimer sinceChange, sinceStill;
         sinceChange.start();
         sinceStill.start();
         return E2EHarness::waitUntil(
             [&] {
-                const QImage picture = harness.screenshot().copy(video);
+                QImage picture = harness.screenshot().copy(video);
+                QPainter(&picture).fillRect(indicator.translated(-video.topLeft()).adjusted(-15, -15, 15, 15),
+                                            Qt::black);
                 if (picture != previous) {
                     previous = picture;
                     sinceChange.restart();
@@ -175,6 +181,13 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
             10000, 10);
     };
     QVERIFY2(waitUntilMoving(), "the second channel's picture did not start moving");
+    QVERIFY2(E2EHarness::waitUntil(
+                 [&] {
+                     return E2EHarness::colourShare(harness.screenshot(), indicator, second.colour, tolerance) >=
+                            0.8;
+                 },
+                 1000, 20),
+             "the busy indicator stayed over the moving picture");
     const Watched playing = watchPicture(second, 3000, [] { return true; });
     qInfo("while playing: picture still for at most %lld ms in %d screenshots", playing.longestStillMs,
           playing.looks);
