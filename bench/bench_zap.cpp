@@ -7,10 +7,11 @@
 // for 3 s how often the picture changes and its longest stall. Streams go to
 // 127.0.0.1 only.
 //
-//   bench_zap [rounds] [jitter] [mux=<ms>] [only=<codec>-<gop>]
+//   bench_zap [rounds] [jitter|jitter=ordered] [mux=<ms>] [only=<codec>-<gop>]
 //                                 rounds per stream kind (default 5); with
 //                                 "jitter", each packet is held 20 ms +/- 10 ms
 //                                 by a relay in this process (as netem would);
+//                                 "jitter=ordered" keeps the packets' order;
 //                                 mux=100 muxes the pictures 100 ms ahead of the
 //                                 stream's clock instead of ffmpeg's 700;
 //                                 only=h264-12 runs that stream kind alone
@@ -214,10 +215,10 @@ QString changeTimeline(const E2EHarness& harness, const std::function<QRect(cons
 
 // Passes UDP datagrams from one loopback port to another, each held for
 // 20 ms +/- 10 ms of its own, so that they may overtake each other as with
-// netem's "delay 20ms 10ms".
+// netem's "delay 20ms 10ms"; or, in order, none before the one ahead of it.
 class JitterRelay {
 public:
-    JitterRelay(int from, int to) : to_(to)
+    JitterRelay(int from, int to, bool inOrder) : to_(to), inOrder_(inOrder)
     {
         socket_ = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{};
@@ -251,11 +252,17 @@ private:
         target.sin_port = htons(static_cast<uint16_t>(to_));
         target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         char buffer[2048];
+        Clock::time_point lastRelease;
         while (!stop_) {
             const ssize_t n = ::recv(socket_, buffer, sizeof buffer, 0);
             const auto now = Clock::now();
-            if (n > 0)
-                held.emplace(now + std::chrono::microseconds(delayUs(random)), QByteArray(buffer, int(n)));
+            if (n > 0) {
+                auto release = now + std::chrono::microseconds(delayUs(random));
+                if (inOrder_)
+                    release = std::max(release, lastRelease);
+                lastRelease = release;
+                held.emplace(release, QByteArray(buffer, int(n)));
+            }
             while (!held.empty() && held.begin()->first <= now) {
                 ::sendto(socket_, held.begin()->second.constData(), size_t(held.begin()->second.size()), 0,
                          reinterpret_cast<sockaddr*>(&target), sizeof target);
@@ -264,6 +271,7 @@ private:
         }
     }
     int to_;
+    bool inOrder_;
     int socket_ = -1;
     bool ok_ = false;
     std::atomic<bool> stop_{false};
@@ -329,7 +337,8 @@ QRect spinnerArea(const QRect& video)
 
 // What a zap run varies beside the stream kind.
 struct Conditions {
-    bool jitter = false; // each packet held 20 ms +/- 10 ms
+    bool jitter = false;        // each packet held 20 ms +/- 10 ms
+    bool jitterInOrder = false; // ... none before the one ahead of it
     int muxDelayMs = -1; // pictures muxed this far ahead of the clock; -1: ffmpeg's 0.7 s
 };
 
@@ -368,7 +377,7 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
         std::vector<std::unique_ptr<JitterRelay>> relays;
         if (conditions.jitter) {
             for (const E2EChannel& c : harness.channels())
-                relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port));
+                relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port, conditions.jitterInOrder));
         }
         if (!startAll(harness, out) || !showList(harness))
             return 1;
@@ -421,7 +430,9 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
         const QString name = QStringLiteral("%1, GOP %2%3%4")
                                  .arg(kind.codec == QLatin1String("h264") ? "H.264" : "MPEG-2")
                                  .arg(kind.gop)
-                                 .arg(conditions.jitter ? ", jitter 20±10 ms" : "")
+                                 .arg(!conditions.jitter        ? ""
+                                      : conditions.jitterInOrder ? ", jitter 20±10 ms in order"
+                                                                 : ", jitter 20±10 ms")
                                  .arg(conditions.muxDelayMs >= 0
                                           ? QStringLiteral(", muxed %1 ms ahead").arg(conditions.muxDelayMs)
                                           : QString());
@@ -568,7 +579,8 @@ int main(int argc, char* argv[])
         return found.isEmpty() ? QString() : found.first().mid(key.size() + 1);
     };
     Conditions conditions;
-    conditions.jitter = args.contains(QLatin1String("jitter"));
+    conditions.jitterInOrder = args.contains(QLatin1String("jitter=ordered"));
+    conditions.jitter = conditions.jitterInOrder || args.contains(QLatin1String("jitter"));
     if (!value(QStringLiteral("mux")).isEmpty())
         conditions.muxDelayMs = value(QStringLiteral("mux")).toInt();
     return zap(rounds, conditions, value(QStringLiteral("only")), out);
