@@ -1,9 +1,9 @@
 // A change of channel as a person sees it: from the click to the new
 // channel's first picture, and to a picture that moves steadily (screenshots
 // that differ inside the video area, in the new channel's colour, five times
-// in a row within 100 ms of each other), in Quorvane beside cvlc as it comes and cvlc with
-// --network-caching=200, interleaved, on MPEG-2 and H.264 streams with key
-// frames every 12 and every 50 pictures. After each change it also counts
+// in a row within 100 ms of each other), in Quorvane beside cvlc as it comes
+// and cvlc with --network-caching=200, interleaved, on MPEG-2 and H.264
+// streams with key frames every 12 and every 50 pictures. After each change it also counts
 // for 3 s how often the picture changes and its longest stall. Streams go to
 // 127.0.0.1 only.
 //
@@ -16,7 +16,8 @@
 //                                 stream's clock instead of ffmpeg's 700;
 //                                 only=h264-12 runs that stream kind alone
 //   bench_zap trace [rounds]      the instants at which the picture changed
-//                                 after one change, in Quorvane and in cvlc
+//                                 after one change, in Quorvane and in cvlc,
+//                                 and the program's log lines meanwhile
 //   bench_zap memory [changes]    memory, threads and descriptors of the
 //                                 program over many changes (default 1000)
 //
@@ -110,8 +111,8 @@ struct Change {
     double stallMs = 0;     // the longest time without one
 };
 
-// Steady motion: this many picture changes in a row, each within gapMs of the
-// one before. A first picture followed by one more and a pause (the library
+// Steady motion: this many picture changes in a row, each within steadyGapMs
+// of the one before. A first picture followed by one more and a pause (the library
 // shows the first decoded picture at once, the next ones on the stream's
 // clock) is not motion yet.
 constexpr int steadyChanges = 5;
