@@ -43,8 +43,7 @@ int main(int argc, char* argv[])
         {1, QStringLiteral("Red"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), base},
         {2, QStringLiteral("Blue"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), base + 2},
     });
-    if (!harness.startDisplay() || !harness.startService() || !harness.startStreams() ||
-        !harness.startProgram() || !harness.waitForMainWindow()) {
+    if (!harness.startPlaying()) {
         out << "cannot start: " << harness.error() << Qt::endl;
         return 1;
     }

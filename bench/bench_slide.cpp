@@ -55,8 +55,7 @@ int main(int argc, char* argv[])
     const int port = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 20000);
     E2EHarness harness(
         {{1, QStringLiteral("Red"), QColor(0xE0, 0x20, 0x20), QStringLiteral("127.0.0.1"), port}});
-    if (!harness.startDisplay() || !harness.startService() || !harness.startStreams() ||
-        !harness.startProgram() || !harness.waitForMainWindow()) {
+    if (!harness.startPlaying()) {
         out << "cannot start: " << harness.error() << Qt::endl;
         return 1;
     }

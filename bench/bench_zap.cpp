@@ -300,8 +300,7 @@ struct Kind {
 
 bool startAll(E2EHarness& harness, QTextStream& out)
 {
-    if (!harness.startDisplay() || !harness.startService() || !harness.startStreams() ||
-        !harness.startProgram() || !harness.waitForMainWindow()) {
+    if (!harness.startPlaying()) {
         out << "cannot start: " << harness.error() << Qt::endl;
         return false;
     }

@@ -493,6 +493,11 @@ QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
     return windows;
 }
 
+bool E2EHarness::startPlaying()
+{
+    return startDisplay() && startService() && startStreams() && startProgram() && waitForMainWindow();
+}
+
 bool E2EHarness::waitForMainWindow(int timeoutMs)
 {
     if (!program_)

@@ -91,6 +91,9 @@ public:
 
     // Waits for the program's main window to be mapped and remembers it.
     bool waitForMainWindow(int timeoutMs = 15000);
+    // The display with openbox, the service, the streams and the program,
+    // until its main window shows; false at the first that fails (error()).
+    bool startPlaying();
     // The main window's client area in screen coordinates.
     QRect clientRect() const;
     QString windowTitle() const;

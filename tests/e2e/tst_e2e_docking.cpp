@@ -209,11 +209,7 @@ void TestE2EDocking::initTestCase()
     if (QString why; !E2EHarness::inTestNamespace(&why))
         QSKIP(qPrintable(why + QStringLiteral(": the test stream is multicast")));
     harness = std::make_unique<E2EHarness>(QList<E2EChannel>{channel});
-    QVERIFY2(harness->startDisplay(), qPrintable(harness->error()));
-    QVERIFY2(harness->startService(), qPrintable(harness->error()));
-    QVERIFY2(harness->startStreams(), qPrintable(harness->error()));
-    QVERIFY2(harness->startProgram(), qPrintable(harness->error()));
-    QVERIFY2(harness->waitForMainWindow(), qPrintable(harness->error()));
+    QVERIFY2(harness->startPlaying(), qPrintable(harness->error()));
     normalClient = harness->clientRect().size();
 
     // The channel chosen as a person does, timed the same way as the moves below.

@@ -56,11 +56,7 @@ void TestE2EPin::adultChannelAsksForThePin()
     const E2EChannel red = harness.channels().at(0);
     const E2EChannel blue = harness.channels().at(1);
     const E2EChannel adult = harness.channels().at(2);
-    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
-    QVERIFY2(harness.startService(), qPrintable(harness.error()));
-    QVERIFY2(harness.startStreams(), qPrintable(harness.error()));
-    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
 
     auto share = [&](const E2EChannel& channel) {
         return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);

@@ -60,11 +60,7 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     const E2EChannel first = harness.channels().at(0);
     const E2EChannel second = harness.channels().at(1);
     const E2EChannel sameStream = harness.channels().at(2);
-    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
-    QVERIFY2(harness.startService(), qPrintable(harness.error()));
-    QVERIFY2(harness.startStreams(), qPrintable(harness.error()));
-    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
     // As a user does: bring the pointer to the list's edge and wait until
     // the list shows the channels' icons.
     auto showList = [&] {
@@ -242,11 +238,7 @@ void TestE2EPlayback::theListAndThePanelSlideAwayAndComeBack()
 {
     E2EHarness harness(multicastChannels());
     const E2EChannel first = harness.channels().at(0);
-    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
-    QVERIFY2(harness.startService(), qPrintable(harness.error()));
-    QVERIFY2(harness.startStreams(), qPrintable(harness.error()));
-    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
     const QRect client = harness.clientRect();
     const QRect list = harness.listRect();
 
