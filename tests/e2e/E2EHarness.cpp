@@ -493,6 +493,31 @@ QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
     return windows;
 }
 
+E2EHarness::PictureWatch E2EHarness::watchPicture(const QRect& area, QColor colour, int tolerance,
+                                                  int durationMs) const
+{
+    PictureWatch seen;
+    QElapsedTimer clock;
+    clock.start();
+    QImage previous;
+    qint64 lastChange = 0;
+    while (clock.elapsed() < durationMs) {
+        const QImage shot = screenshot();
+        const qint64 now = clock.elapsed();
+        const QImage picture = shot.copy(area);
+        if (picture != previous) {
+            seen.longestStillMs = std::max(seen.longestStillMs, now - lastChange);
+            lastChange = now;
+            previous = picture;
+        }
+        seen.lowestShare = std::min(seen.lowestShare, colourShare(shot, area, colour, tolerance));
+        ++seen.looks;
+        QTest::qWait(1);
+    }
+    seen.longestStillMs = std::max(seen.longestStillMs, clock.elapsed() - lastChange);
+    return seen;
+}
+
 bool E2EHarness::startPlaying()
 {
     return startDisplay() && startService() && startStreams() && startProgram() && waitForMainWindow();

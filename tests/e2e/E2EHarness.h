@@ -157,6 +157,16 @@ public:
     static int colourDistance(QColor a, QColor b);
     // Share (0..1) of the pixels in area within tolerance of colour.
     static double colourShare(const QImage& image, const QRect& area, QColor colour, int tolerance);
+
+    // What screenshots as fast as they come showed of area for a while: the
+    // longest time it stayed the same (a restarted stream freezes or blanks
+    // the picture far longer than a frame) and the lowest share of colour.
+    struct PictureWatch {
+        qint64 longestStillMs = 0;
+        double lowestShare = 1.0;
+        int looks = 0;
+    };
+    PictureWatch watchPicture(const QRect& area, QColor colour, int tolerance, int durationMs) const;
     // Pixels in area within tolerance of colour.
     static int colourCount(const QImage& image, const QRect& area, QColor colour, int tolerance);
     // Pixels in area that differ clearly from the area's most common colour:

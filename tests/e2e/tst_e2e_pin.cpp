@@ -77,31 +77,13 @@ void TestE2EPin::adultChannelAsksForThePin()
         return harness.click(harness.listItemPoint(row));
     };
     auto pinRequests = [&] { return int(harness.serviceLog().count(QStringLiteral("POST"))) - 1; };
-    // Screenshots for durationMs: the longest time the video area stood still
-    // (a restart freezes or blanks it far longer than a frame) and the lowest
-    // share of the channel's colour.
+    // The video area for durationMs: the longest time it stood still and the
+    // lowest share of the channel's colour.
     auto watch = [&](const E2EChannel& channel, int durationMs, qint64* longestStill, double* lowestShare) {
-        const QRect video = harness.videoRect();
-        QElapsedTimer clock;
-        clock.start();
-        QImage previous;
-        qint64 lastChange = 0;
-        *longestStill = 0;
-        *lowestShare = 1.0;
-        while (clock.elapsed() < durationMs) {
-            const QImage shot = harness.screenshot();
-            const qint64 now = clock.elapsed();
-            const QImage picture = shot.copy(video);
-            if (picture != previous) {
-                *longestStill = std::max(*longestStill, now - lastChange);
-                lastChange = now;
-                previous = picture;
-            }
-            *lowestShare =
-                std::min(*lowestShare, E2EHarness::colourShare(shot, video, channel.colour, tolerance));
-            QTest::qWait(1);
-        }
-        *longestStill = std::max(*longestStill, clock.elapsed() - lastChange);
+        const E2EHarness::PictureWatch seen =
+            harness.watchPicture(harness.videoRect(), channel.colour, tolerance, durationMs);
+        *longestStill = seen.longestStillMs;
+        *lowestShare = seen.lowestShare;
     };
     constexpr qint64 stillLimitMs = 250;
     // A new stream's first frame stays until its buffer has filled; only then

@@ -116,38 +116,12 @@ void TestE2EPlayback::clickedChannelsPlayAndThePlayingStreamIsNotRestarted()
     // area changes many times a second. A restart freezes or blanks it while
     // the stream is opened again and waits for a key frame, which takes far
     // longer; the last frame may stay, so its colour alone proves nothing.
-    struct Watched {
-        qint64 longestStillMs = -1;
-        double lowestShare = -1;
-        int looks = 0;
-    };
     // Screenshots as fast as they come for durationMs, after action.
+    using Watched = E2EHarness::PictureWatch;
     auto watchPicture = [&](const E2EChannel& channel, int durationMs, const std::function<bool()>& action) {
-        Watched seen;
         if (!action())
-            return seen;
-        QElapsedTimer watch;
-        watch.start();
-        QImage previous;
-        qint64 lastChange = 0;
-        seen.longestStillMs = 0;
-        seen.lowestShare = 1.0;
-        while (watch.elapsed() < durationMs) {
-            const QImage shot = harness.screenshot();
-            const qint64 now = watch.elapsed();
-            const QImage picture = shot.copy(video);
-            if (picture != previous) {
-                seen.longestStillMs = std::max(seen.longestStillMs, now - lastChange);
-                lastChange = now;
-                previous = picture;
-            }
-            seen.lowestShare =
-                std::min(seen.lowestShare, E2EHarness::colourShare(shot, video, channel.colour, tolerance));
-            ++seen.looks;
-            QTest::qWait(1);
-        }
-        seen.longestStillMs = std::max(seen.longestStillMs, watch.elapsed() - lastChange);
-        return seen;
+            return Watched{-1, -1, 0};
+        return harness.watchPicture(video, channel.colour, tolerance, durationMs);
     };
     // Several frame times, so that a busy machine's late frame is no restart,
     // and well below the time a restart takes.
