@@ -337,8 +337,8 @@ QRect spinnerArea(const QRect& video)
 
 // What a zap run varies beside the stream kind.
 struct Conditions {
-    bool jitter = false;        // each packet held 20 ms +/- 10 ms
-    bool jitterInOrder = false; // ... none before the one ahead of it
+    // Each packet held 20 ms +/- 10 ms, overtaking others or in order.
+    enum class Jitter { None, Reordering, InOrder } jitter = Jitter::None;
     int muxDelayMs = -1; // pictures muxed this far ahead of the clock; -1: ffmpeg's 0.7 s
 };
 
@@ -352,7 +352,7 @@ QList<E2EChannel> twoChannels(int base, const Kind& kind, const Conditions& cond
         c.codec = kind.codec;
         c.gop = kind.gop;
         c.muxDelayMs = conditions.muxDelayMs;
-        if (conditions.jitter)
+        if (conditions.jitter != Conditions::Jitter::None)
             c.feedPort = c.port + 1000;
     }
     return channels;
@@ -375,9 +375,10 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
         base += 10;
         E2EHarness harness(twoChannels(base, kind, conditions));
         std::vector<std::unique_ptr<JitterRelay>> relays;
-        if (conditions.jitter) {
+        if (conditions.jitter != Conditions::Jitter::None) {
             for (const E2EChannel& c : harness.channels())
-                relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port, conditions.jitterInOrder));
+                relays.push_back(std::make_unique<JitterRelay>(c.feedPort, c.port,
+                                                               conditions.jitter == Conditions::Jitter::InOrder));
         }
         if (!startAll(harness, out) || !showList(harness))
             return 1;
@@ -430,9 +431,9 @@ int zap(int rounds, const Conditions& conditions, const QString& only, QTextStre
         const QString name = QStringLiteral("%1, GOP %2%3%4")
                                  .arg(kind.codec == QLatin1String("h264") ? "H.264" : "MPEG-2")
                                  .arg(kind.gop)
-                                 .arg(!conditions.jitter        ? ""
-                                      : conditions.jitterInOrder ? ", jitter 20±10 ms in order"
-                                                                 : ", jitter 20±10 ms")
+                                 .arg(conditions.jitter == Conditions::Jitter::None      ? ""
+                                      : conditions.jitter == Conditions::Jitter::InOrder ? ", jitter 20±10 ms in order"
+                                                                                         : ", jitter 20±10 ms")
                                  .arg(conditions.muxDelayMs >= 0
                                           ? QStringLiteral(", muxed %1 ms ahead").arg(conditions.muxDelayMs)
                                           : QString());
@@ -579,8 +580,10 @@ int main(int argc, char* argv[])
         return found.isEmpty() ? QString() : found.first().mid(key.size() + 1);
     };
     Conditions conditions;
-    conditions.jitterInOrder = args.contains(QLatin1String("jitter=ordered"));
-    conditions.jitter = conditions.jitterInOrder || args.contains(QLatin1String("jitter"));
+    if (args.contains(QLatin1String("jitter=ordered")))
+        conditions.jitter = Conditions::Jitter::InOrder;
+    else if (args.contains(QLatin1String("jitter")))
+        conditions.jitter = Conditions::Jitter::Reordering;
     if (!value(QStringLiteral("mux")).isEmpty())
         conditions.muxDelayMs = value(QStringLiteral("mux")).toInt();
     return zap(rounds, conditions, value(QStringLiteral("only")), out);
