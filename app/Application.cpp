@@ -2,12 +2,16 @@
 
 #include "app/AltMenu.h"
 #include "app/TForm1.h"
+#include "channels/GuideLines.h"
+#include "channels/GuideSource.h"
+#include "channels/LogoFetcher.h"
 #include "channels/TPLListBox.h"
 #include "common/Handlers.h"
 #include "common/Status.h"
 #include "pin/TFpin.h"
 #include "player/TFvlc.h"
 
+#include <QAction>
 #include <QSlider>
 
 QuorvaneApplication::QuorvaneApplication()
@@ -68,6 +72,31 @@ void QuorvaneApplication::wire()
     // skins and language → all three windows
     form->skins().setWindows({form, player, m_fpin.get()});
     form->Lang1.setWindows({form, player, m_fpin.get()});
+
+    wireGuide();
+}
+
+void QuorvaneApplication::wireGuide()
+{
+    TForm1* form = m_form1.get();
+    m_logos = std::make_unique<LogoFetcher>(*form->ui.pl);
+    m_guideLines = std::make_unique<GuideLines>(*form->ui.pl);
+
+    // language → guide: titles in English while "en" is ticked
+    QObject::connect(form->ui.en, &QAction::toggled, m_guideLines.get(), [lines = m_guideLines.get()](bool en) {
+        lines->setLanguage(en ? QStringLiteral("en") : QStringLiteral("ru"));
+    });
+
+    // guide source → list
+    const QString url = guideUrl();
+    if (url.isEmpty())
+        return;
+    m_guideSource = std::make_unique<GuideSource>(QUrl::fromUserInput(url));
+    QObject::connect(m_guideSource.get(), &GuideSource::guideReady, m_guideLines.get(), &GuideLines::setGuide);
+    QObject::connect(m_guideSource.get(), &GuideSource::fetchFailed, m_guideLines.get(), [](const QString& why) {
+        qWarning("programme guide: %s", qPrintable(why));
+    });
+    m_guideSource->start();
 }
 
 QuorvaneApplication::~QuorvaneApplication()
@@ -78,6 +107,10 @@ QuorvaneApplication::~QuorvaneApplication()
     m_fvlc->setParent(nullptr);
     m_fvlc->setPinGate(nullptr);
     setStatusSink(nullptr);
+    // The guide's reading thread ends before the list it fills goes.
+    m_guideSource.reset();
+    m_guideLines.reset();
+    m_logos.reset();
 
     Fpin = nullptr;
     m_fpin.reset();

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+class GuideLines;
+class GuideSource;
+class LogoFetcher;
 class TForm1;
 class TFpin;
 class TFvlc;
@@ -22,8 +25,13 @@ public:
 
 private:
     void wire();
+    void wireGuide();
 
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TFvlc> m_fvlc;
     std::unique_ptr<TFpin> m_fpin;
+    // The programme guide and the logos, beside the list they fill.
+    std::unique_ptr<GuideLines> m_guideLines;
+    std::unique_ptr<GuideSource> m_guideSource;
+    std::unique_ptr<LogoFetcher> m_logos;
 };

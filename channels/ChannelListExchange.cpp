@@ -44,6 +44,8 @@ void pl_set(TPLListBox& pl, const ClientDataSet& table)
     TPLListBoxItem* item = pl.AddObject(std::make_unique<TPLListBoxItem>());
     item->StyleLookup = QStringLiteral("plitem");
     item->SetText(record->title);
+    item->channelId = ClientDataSet::fieldText(*record, ClientDataSet::Field::id);
+    item->iconUrl = record->image;
     item->FchN_set(ClientDataSet::fieldText(*record, ClientDataSet::Field::chnN));
     item->FchD_set(record->location);
     item->FchE_set(QStringLiteral("Программа передач"));

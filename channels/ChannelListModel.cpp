@@ -18,6 +18,8 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
     TPLListBoxItem* shown = index.isValid() ? item(index.row()) : nullptr;
     if (!shown)
         return {};
+    if (role == Qt::ToolTipRole)
+        return shown->toolTip().isEmpty() ? QVariant() : QVariant(shown->toolTip());
     // Styles are applied as items come into view, not for the whole list.
     if (!shown->StyleApplied())
         shown->ApplyStyle();

@@ -82,6 +82,12 @@ void TPLListBoxItem::FchI_set(const QString& value)
     setField(FchI, value);
 }
 
+void TPLListBoxItem::setFetchedPicture(const QPixmap& picture)
+{
+    m_fetchedPicture = picture;
+    UpdateStyleData();
+}
+
 void TPLListBoxItem::ApplyStyle()
 {
     m_style = std::make_unique<PLStyleInstance>();
@@ -115,10 +121,12 @@ void TPLListBoxItem::UpdateStyleData()
         FSchD->text = FchD;
     if (FSchE)
         FSchE->text = FchE;
-    if (FSchI && !FchI.isEmpty() && QFileInfo(FchI).isFile()) {
+    if (FSchI) {
         QPixmap icon;
-        if (icon.load(FchI))
+        if (!FchI.isEmpty() && QFileInfo(FchI).isFile() && icon.load(FchI))
             FSchI->picture = icon;
+        else if (!m_fetchedPicture.isNull())
+            FSchI->picture = m_fetchedPicture;
     }
     if (m_style)
         notifyChanged();

@@ -65,6 +65,15 @@ public:
     // The applied style for painting; nullptr while none is applied.
     const PLStyleInstance* AppliedStyle() const { return m_style.get(); }
 
+    // The channel's service id and icon URL, for the guide and the logo fetch.
+    QString channelId;
+    QString iconUrl;
+    // What the item shows on hover: now and next from the guide; empty for none.
+    const QString& toolTip() const { return m_toolTip; }
+    void setToolTip(const QString& text) { m_toolTip = text; }
+    // A picture fetched from iconUrl, shown when the icon file is missing.
+    void setFetchedPicture(const QPixmap& picture);
+
     // Called when what the item shows has changed after its style was applied;
     // set by the list that takes the item.
     void setChangeCallback(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
@@ -74,6 +83,8 @@ private:
     void notifyChanged() const;
 
     QString m_text;
+    QString m_toolTip;
+    QPixmap m_fetchedPicture;
     QString FchN, FchD, FchE, FchI;
     std::unique_ptr<PLStyleInstance> m_style;
     PLStyleElement* FSchN = nullptr;

@@ -1,0 +1,138 @@
+#include "channels/LogoFetcher.h"
+
+#include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <algorithm>
+
+LogoFetcher::LogoFetcher(TPLListBox& pl, QString cacheDir, QObject* parent)
+    : QObject(parent), m_pl(pl),
+      m_cacheDir(cacheDir.isEmpty()
+                     ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/quorvane/logos")
+                     : std::move(cacheDir)),
+      m_network(new QNetworkAccessManager(this))
+{
+    // As with the guide's lines: an item gets its texts after it is added.
+    connect(pl.model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+        if (m_newFrom >= 0) {
+            m_newFrom = std::min(m_newFrom, first);
+            return;
+        }
+        m_newFrom = first;
+        QMetaObject::invokeMethod(this, [this] { look(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
+    });
+}
+
+QString LogoFetcher::cacheFile(const QString& url) const
+{
+    return m_cacheDir + QLatin1Char('/') +
+           QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void LogoFetcher::look(int first)
+{
+    for (int row = std::max(first, 0); row < m_pl.Count(); ++row)
+        want(*m_pl.ItemByIndex(row));
+    startFetches();
+}
+
+void LogoFetcher::want(TPLListBoxItem& item)
+{
+    const QString& url = item.iconUrl;
+    // The local file wins.
+    if (url.isEmpty() || m_failed.contains(url) || QFileInfo(item.chI()).isFile())
+        return;
+    if (auto it = m_pictures.constFind(url); it != m_pictures.constEnd()) {
+        item.setFetchedPicture(*it);
+        return;
+    }
+    const QUrl parsed(url);
+    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+        m_failed.insert(url);
+        return;
+    }
+    // Kept from an earlier run.
+    const QString file = cacheFile(url);
+    if (QFileInfo(file).size() > 0 && QFileInfo(file).size() <= imageBytes) {
+        QPixmap picture;
+        if (picture.load(file)) {
+            m_pictures.insert(url, picture);
+            item.setFetchedPicture(picture);
+            return;
+        }
+    }
+    if (!m_queued.contains(url)) {
+        m_queued.insert(url);
+        m_queue << url;
+    }
+}
+
+void LogoFetcher::startFetches()
+{
+    while (m_running < parallelFetches && !m_queue.isEmpty()) {
+        const QString url = m_queue.takeFirst();
+        QNetworkRequest request{QUrl(url)};
+        request.setTransferTimeout(30 * 1000);
+        QNetworkReply* reply = m_network->get(request);
+        ++m_running;
+        ++m_fetchesStarted;
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > imageBytes || total > imageBytes)
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url] { onFinished(reply, url); });
+    }
+}
+
+void LogoFetcher::onFinished(QNetworkReply* reply, const QString& url)
+{
+    reply->deleteLater();
+    --m_running;
+    m_queued.remove(url);
+    const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
+    QImage image;
+    if (bytes.isEmpty() || bytes.size() > imageBytes || !image.loadFromData(bytes)) {
+        m_failed.insert(url);
+    } else {
+        if (QDir().mkpath(m_cacheDir)) {
+            QSaveFile file(cacheFile(url));
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+                file.commit();
+            trimCache();
+        }
+        deliver(url, QPixmap::fromImage(image));
+    }
+    startFetches();
+}
+
+void LogoFetcher::deliver(const QString& url, const QPixmap& picture)
+{
+    m_pictures.insert(url, picture);
+    for (int row = 0; row < m_pl.Count(); ++row) {
+        TPLListBoxItem& item = *m_pl.ItemByIndex(row);
+        if (item.iconUrl == url && !QFileInfo(item.chI()).isFile())
+            item.setFetchedPicture(picture);
+    }
+}
+
+void LogoFetcher::trimCache() const
+{
+    // The oldest go first once the whole is over its bound.
+    QFileInfoList files = QDir(m_cacheDir).entryInfoList(QDir::Files, QDir::Time);
+    qint64 total = 0;
+    for (const QFileInfo& f : files) {
+        total += f.size();
+        if (total > cacheBytes)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
