@@ -1,5 +1,7 @@
 #include "demo/DemoService.h"
 
+#include "demo/DemoGuide.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QHttpServer>
@@ -50,7 +52,15 @@ DemoAnswer DemoService::answer(const QByteArray& body) const
     const QString ident = auth.value(QLatin1String("ident")).toString();
 
     if (request.value(QLatin1String("req")).isObject() && !ident.isEmpty()) {
-        const QJsonObject result{{QStringLiteral("result"), QJsonArray{channels_}}};
+        QJsonArray listed = channels_;
+        if (!iconBase_.isEmpty())
+            for (QJsonValueRef v : listed) {
+                QJsonObject c = v.toObject();
+                const QString icon = c.value(QLatin1String("icon")).toString();
+                c.insert(QStringLiteral("icon"), iconBase_ + icon.mid(icon.lastIndexOf(QLatin1Char('/')) + 1));
+                v = c;
+            }
+        const QJsonObject result{{QStringLiteral("result"), QJsonArray{listed}}};
         return {200, QJsonDocument(result).toJson(QJsonDocument::Compact)};
     }
     if (auth.contains(QLatin1String("pincode"))) {
@@ -91,10 +101,30 @@ quint16 DemoService::listen(quint16 port)
                        return QHttpServerResponse(a.contentType, a.body,
                                                   static_cast<QHttpServerResponder::StatusCode>(a.status));
                    });
+    server_->route(QStringLiteral("/epg.xml.gz"), QHttpServerRequest::Method::Get,
+                   [this](const QHttpServerRequest& request) {
+                       logRequest(request, 200);
+                       return QHttpServerResponse(
+                           "application/gzip", gzipped(demoGuide(channels_, QDateTime::currentSecsSinceEpoch())));
+                   });
+    if (!iconFolder_.isEmpty())
+        server_->route(QStringLiteral("/ico/<arg>"), QHttpServerRequest::Method::Get,
+                       [this](const QString& name, const QHttpServerRequest& request) {
+                           QFile file(iconFolder_ + QLatin1Char('/') + name);
+                           const bool found = !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.')) &&
+                                              file.open(QIODevice::ReadOnly);
+                           logRequest(request, found ? 200 : 404);
+                           if (!found)
+                               return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+                           return QHttpServerResponse("image/gif", file.readAll());
+                       });
     // Anything else: another path, or another method on this one.
     server_->setMissingHandler([](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         logRequest(request, 404);
         responder.write(QHttpServerResponder::StatusCode::NotFound);
     });
-    return server_->listen(QHostAddress::LocalHost, port);
+    const quint16 listening = server_->listen(QHostAddress::LocalHost, port);
+    if (listening && !iconFolder_.isEmpty())
+        iconBase_ = QStringLiteral("http://127.0.0.1:%1/ico/").arg(listening);
+    return listening;
 }

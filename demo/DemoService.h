@@ -1,6 +1,9 @@
 #pragma once
 // The demo operator service: answers the channel-list request and the PIN
-// check at POST /index.php, on loopback.
+// check at POST /index.php, on loopback. It also serves a programme guide for
+// its channels around the current time, gzip-compressed, at GET /epg.xml.gz,
+// and, when given a folder of icons, those at GET /ico/<file name>, with the
+// channels' icon URLs pointing there.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -24,12 +27,20 @@ public:
     // Answers one request body; pure, so it can be tested without a socket.
     DemoAnswer answer(const QByteArray& body) const;
 
+    // Serves the icons in folder; call before listen().
+    void setIconFolder(const QString& folder) { iconFolder_ = folder; }
+    // Where a channel's icon is served, once listening with an icon folder:
+    // the file name of its icon URL below /ico/.
+    QString iconBase() const { return iconBase_; }
+
     // Listens on 127.0.0.1:port; returns the port, or 0 on failure.
     quint16 listen(quint16 port);
 
 private:
     QJsonArray channels_;
     QString pin_;
+    QString iconFolder_;
+    QString iconBase_;
     std::unique_ptr<QHttpServer> server_;
 };
 

@@ -1,4 +1,4 @@
-// quorvane-demo-service [--port N] [--channels FILE] [--pin PIN]
+// quorvane-demo-service [--port N] [--channels FILE] [--pin PIN] [--icons FOLDER]
 
 #include "demo/DemoService.h"
 
@@ -18,12 +18,16 @@ int main(int argc, char* argv[])
                       QStringLiteral("file"), QStringLiteral(QUORVANE_DEMO_CHANNELS)});
     parser.addOption({QStringLiteral("pin"), QStringLiteral("The PIN that opens adult channels."),
                       QStringLiteral("pin"), QStringLiteral("1234")});
+    parser.addOption({QStringLiteral("icons"),
+                      QStringLiteral("Folder of channel icons to serve at /ico/, named like the icon URLs' files."),
+                      QStringLiteral("folder")});
     parser.process(app);
 
     QTextStream err(stderr);
     try {
         DemoService service(readChannelFile(parser.value(QStringLiteral("channels"))),
                             parser.value(QStringLiteral("pin")));
+        service.setIconFolder(parser.value(QStringLiteral("icons")));
         const quint16 port = service.listen(parser.value(QStringLiteral("port")).toUShort());
         if (port == 0) {
             err << "demo service: cannot listen on 127.0.0.1:" << parser.value(QStringLiteral("port"))

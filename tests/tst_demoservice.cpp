@@ -1,6 +1,8 @@
 // The demo operator service: what it answers, and that a request it does not
 // understand gets an error status instead of a crash.
 
+#include "channels/Guide.h"
+#include "demo/DemoGuide.h"
 #include "demo/DemoService.h"
 
 #include <QJsonDocument>
@@ -40,6 +42,28 @@ private slots:
         QCOMPARE(a.status, status);
         if (!answer.isEmpty())
             QCOMPARE(a.body, answer);
+    }
+
+    // The demo's guide, gzip-compressed, read as the program reads it: each
+    // channel's programme on now is the one the demo says.
+    void guideReadsBackThroughTheProgramsReader()
+    {
+        const QJsonArray channels = QJsonDocument::fromJson(
+            "[{\"id\":1001,\"name\":\"Один\"},{\"id\":1002,\"name\":\"Два\"}]").array();
+        const qint64 now = 1797175800;
+        const Guide guide = readGuide(gzipped(demoGuide(channels, now)), now);
+        QVERIFY2(guide.complete, qPrintable(guide.problem));
+        for (int i = 0; i < 2; ++i) {
+            const GuideChannel* c = guide.find(QString::number(1001 + i), {});
+            QVERIFY(c);
+            const Programme* on = nowNext(*c, now).now;
+            QVERIFY(on);
+            const DemoProgramme expected = demoProgrammeAt(i, now);
+            QCOMPARE(on->start, expected.start);
+            QCOMPARE(on->title.pick(QStringLiteral("ru")), expected.title);
+            QCOMPARE(on->title.pick(QStringLiteral("en")), expected.titleEn);
+        }
+        QCOMPARE(guide.find({}, QStringLiteral("два")), guide.find(QStringLiteral("1002"), {}));
     }
 };
 

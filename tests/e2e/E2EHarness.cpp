@@ -193,6 +193,8 @@ QProcessEnvironment E2EHarness::displayEnvironment() const
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work_.filePath(QStringLiteral("runtime")));
+    // Fetched logos are kept here, not in the user's cache.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), work_.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
     return env;
 }
@@ -275,7 +277,8 @@ bool E2EHarness::startService()
     // Port 0: the service takes a free port and says which.
     Child* service =
         launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
-               {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_},
+               QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_} +
+                   serviceArgs_,
                QProcessEnvironment::systemEnvironment());
     if (!service)
         return false;

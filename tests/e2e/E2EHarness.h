@@ -59,6 +59,8 @@ public:
     bool startService(); // the demo service on a free loopback port
     bool startStreams(); // one ffmpeg stream per channel address
     bool startProgram(); // the program, in the working folder
+    // More arguments for the demo service, before startService().
+    void setServiceArguments(const QStringList& args) { serviceArgs_ = args; }
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
 
@@ -197,6 +199,7 @@ private:
     QString display_;
     QString fbFile_;
     QString serviceUrl_;
+    QStringList serviceArgs_;
     QString error_;
     quint64 mainWindow_ = 0;
     std::vector<std::unique_ptr<Child>> children_;
