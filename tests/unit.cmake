@@ -27,3 +27,4 @@ target_link_libraries(tst_demoservice PRIVATE quorvane_demo quorvane_channels Qt
 add_test(NAME tst_demoservice COMMAND tst_demoservice)
 quorvane_test(tst_guide SOURCES tst_guide.cpp LINK quorvane_channels ZLIB::ZLIB)
 quorvane_test(tst_guidelines SOURCES tst_guidelines.cpp LINK quorvane_channels)
+quorvane_test(tst_guidefetch SOURCES tst_guidefetch.cpp LINK quorvane_channels ZLIB::ZLIB)
