@@ -2,6 +2,13 @@
 // (decompressed on the way when it is gzip), the XML reader gets each chunk
 // as it comes, and only what falls in the kept window is stored, within the
 // limits. Nothing is expanded: a document that declares entities is not read.
+//
+// The XML reader holds a whole text, tag, comment or CDATA section before it
+// hands it over, so a run of bytes longer than runBytes is cut before it
+// reaches the reader (a text just gets shorter; a cut tag is malformed and
+// ends the reading there), and elements nest at most maxDepth deep. With the
+// two chunk buffers that bounds the reader's own memory to a few megabytes
+// beside what it keeps.
 
 #include "channels/Guide.h"
 
@@ -10,11 +17,110 @@
 #include <QIODevice>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
 
 constexpr qint64 chunkBytes = 64 * 1024;
+constexpr qsizetype runBytes = 256 * 1024;
+constexpr int maxDepth = 32;
+
+// Cuts every run of bytes between markup delimiters to runBytes, at a
+// character boundary outside an entity reference.
+class RunLimiter {
+public:
+    QByteArray filter(const QByteArray& in)
+    {
+        QByteArray out;
+        out.reserve(in.size());
+        for (const char c : in) {
+            if (endsRun(c, out))
+                continue;
+            if (!m_dropping && m_run >= runBytes && (static_cast<uchar>(c) & 0xC0) != 0x80 && !m_inEntity)
+                m_dropping = true;
+            if (m_dropping)
+                continue;
+            out += c;
+            ++m_run;
+            if (c == '&')
+                m_inEntity = true;
+            else if (c == ';' || (m_inEntity && m_run > runBytes + 16))
+                m_inEntity = false;
+        }
+        return out;
+    }
+
+private:
+    enum class State { Text, Markup, Cdata, Comment };
+
+    // Handles c when it ends the current run; true when it did.
+    bool endsRun(char c, QByteArray& out)
+    {
+        if (m_state != State::Text) {
+            std::memmove(m_tail.data(), m_tail.data() + 1, m_tail.size() - 1);
+            m_tail.back() = c;
+        }
+        switch (m_state) {
+        case State::Text:
+            if (c != '<')
+                return false;
+            out += c;
+            startRun(State::Markup);
+            m_tail.fill(0);
+            m_tail.back() = '<';
+            return true;
+        case State::Markup:
+            if (c == '>') {
+                out += c;
+                startRun(State::Text);
+                return true;
+            }
+            if (!m_dropping && tailEndsWith("<![CDATA[")) {
+                out += c;
+                startRun(State::Cdata);
+                return true;
+            }
+            if (!m_dropping && tailEndsWith("<!--")) {
+                out += c;
+                startRun(State::Comment);
+                return true;
+            }
+            return false;
+        case State::Cdata:
+        case State::Comment: {
+            const char* end = m_state == State::Cdata ? "]]>" : "-->";
+            if (!tailEndsWith(end))
+                return false;
+            out += m_dropping ? QByteArray(end) : QByteArray(1, c);
+            startRun(State::Text);
+            return true;
+        }
+        }
+        return false;
+    }
+
+    bool tailEndsWith(const char* s) const
+    {
+        const size_t n = std::strlen(s);
+        return std::memcmp(m_tail.data() + m_tail.size() - n, s, n) == 0;
+    }
+
+    void startRun(State state)
+    {
+        m_state = state;
+        m_run = 0;
+        m_dropping = false;
+        m_inEntity = false;
+    }
+
+    State m_state = State::Text;
+    qsizetype m_run = 0;
+    bool m_dropping = false;
+    bool m_inEntity = false;
+    std::array<char, 9> m_tail{}; // the last bytes of markup seen
+};
 
 bool digitsAt(QStringView s, qsizetype at, qsizetype count, int& value)
 {
@@ -76,7 +182,9 @@ qint64 textBytes(const QString& s)
 
 qint64 textBytes(const GuideText& t)
 {
-    return textBytes(t.first) + textBytes(t.ru) + textBytes(t.en);
+    // A text in two roles is one string, shared.
+    auto more = [&t](const QString& s) { return s.constData() == t.first.constData() ? 0 : textBytes(s); };
+    return textBytes(t.first) + more(t.ru) + more(t.en);
 }
 
 void addText(GuideText& t, const QString& lang, const QString& text)
@@ -221,6 +329,8 @@ public:
                     return stop(QStringLiteral("the guide declares entities"));
                 break;
             case QXmlStreamReader::StartElement:
+                if (++m_depth > maxDepth)
+                    return stop(QStringLiteral("the guide nests elements too deep"));
                 startElement(xml);
                 break;
             case QXmlStreamReader::Characters:
@@ -228,6 +338,7 @@ public:
                     m_text += xml.text().left(m_fieldCap - m_text.size());
                 break;
             case QXmlStreamReader::EndElement:
+                --m_depth;
                 if (!endElement(xml.name()))
                     return false;
                 break;
@@ -409,6 +520,7 @@ private:
     const qint64 m_windowStart;
     const qint64 m_windowEnd;
     qint64 m_kept = 0;
+    int m_depth = 0;
     QHash<QString, int> m_channels;
 
     bool m_inChannel = false;
@@ -466,13 +578,14 @@ Guide readGuide(QIODevice& in, qint64 now, const GuideLimits& limits, const std:
     Guide guide;
     XmltvReader reader(guide, now, limits);
     ChunkSource source(in, limits.inputBytes);
+    RunLimiter limiter;
     QXmlStreamReader xml;
     QByteArray chunk;
     bool reading = true;
     while (reading && source.next(chunk)) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return Guide{};
-        xml.addData(chunk);
+        xml.addData(limiter.filter(chunk));
         reading = reader.readAvailable(xml);
     }
     if (reading) {

@@ -40,6 +40,16 @@ void GuideSource::fetch()
 {
     if (busy())
         return;
+    // A guide on this machine is read where it lies.
+    if (m_url.isLocalFile()) {
+        auto file = std::make_unique<QFile>(m_url.toLocalFile());
+        if (!file->open(QIODevice::ReadOnly)) {
+            emit fetchFailed(file->errorString());
+            return;
+        }
+        read(std::move(file));
+        return;
+    }
     m_download = std::make_unique<QTemporaryFile>();
     if (!m_download->open()) {
         emit fetchFailed(QStringLiteral("no temporary file for the guide"));
@@ -52,6 +62,9 @@ void GuideSource::fetch()
     request.setRawHeader("Accept-Encoding", "gzip");
     request.setTransferTimeout(120 * 1000);
     m_reply = m_network->get(request);
+    // Taken a megabyte at a time at most, so that each piece is written to
+    // the file quickly, however fast the server sends.
+    m_reply->setReadBufferSize(1 << 20);
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         const QByteArray bytes = m_reply->readAll();
         if (m_download->size() + bytes.size() > downloadBytes) {
@@ -82,13 +95,13 @@ void GuideSource::onFinished()
     read(std::move(file));
 }
 
-void GuideSource::read(std::unique_ptr<QTemporaryFile> file)
+void GuideSource::read(std::unique_ptr<QFile> file)
 {
     file->seek(0);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     // The thread owns the file and hands the guide back by a queued call;
     // this object waits for it before it goes.
-    m_worker = QThread::create([this, file = std::shared_ptr<QTemporaryFile>(std::move(file)), now] {
+    m_worker = QThread::create([this, file = std::shared_ptr<QFile>(std::move(file)), now] {
         auto guide = std::make_shared<Guide>(readGuide(*file, now, m_limits, &m_cancel));
         file->close();
         if (m_cancel)

@@ -1,7 +1,8 @@
 #pragma once
 // Fetches the programme guide from its URL at start and every six hours,
 // without making the window wait: the download goes to a temporary file as
-// it arrives and is read in a worker thread. A fetch or a read that fails
+// it arrives and is read in a worker thread (a file:// URL is read where it
+// lies). A fetch or a read that fails
 // leaves the guide that was had.
 
 #include "channels/Guide.h"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <memory>
 
+class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTemporaryFile;
@@ -47,7 +49,7 @@ signals:
 
 private:
     void onFinished();
-    void read(std::unique_ptr<QTemporaryFile> file);
+    void read(std::unique_ptr<QFile> file);
 
     QUrl m_url;
     GuideLimits m_limits;

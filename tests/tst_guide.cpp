@@ -4,6 +4,7 @@
 #include "channels/Guide.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTest>
 #include <QTimeZone>
 #include <cstdlib>
@@ -68,6 +69,59 @@ QString shownLine(const Guide& guide, const QString& id, const QString& name, co
     return on ? programmeLine(*on, language) : QStringLiteral("-");
 }
 
+// A guide made as it is read, never held whole: a programme, then one
+// element whose text (or tag, comment, CDATA) runs for bodyBytes, then
+// another programme.
+class EndlessGuide : public QIODevice {
+public:
+    EndlessGuide(QByteArray open, QByteArray filler, QByteArray close, qint64 bodyBytes)
+        : m_open(std::move(open)), m_filler(std::move(filler)), m_close(std::move(close)), m_body(bodyBytes)
+    {
+        setOpenMode(ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        qint64 n = 0;
+        while (n < max) {
+            if (m_at < m_open.size()) {
+                data[n++] = m_open[m_at++];
+            } else if (m_at < m_open.size() + m_body) {
+                const qint64 k = std::min(max - n, m_open.size() + m_body - m_at);
+                for (qint64 i = 0; i < k; ++i)
+                    data[n + i] = m_filler[(m_at - m_open.size() + i) % m_filler.size()];
+                n += k;
+                m_at += k;
+            } else if (m_at < m_open.size() + m_body + m_close.size()) {
+                data[n++] = m_close[m_at++ - m_open.size() - m_body];
+            } else {
+                break;
+            }
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_open, m_filler, m_close;
+    qint64 m_body;
+    qint64 m_at = 0;
+};
+
+// The process's peak resident size so far, in MiB.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 const QByteArray news = programme("1001", "20261213180000 +0300", "20261213190000 +0300", title("Новости"));
 
 } // namespace
@@ -77,6 +131,9 @@ class TestGuide : public QObject {
 
 private slots:
     void initTestCase();
+    // First, while the process's peak is still low.
+    void readingMemoryStaysBounded_data();
+    void readingMemoryStaysBounded();
     void snippets_data();
     void snippets();
     void times_data();
@@ -91,6 +148,43 @@ void TestGuide::initTestCase()
     // A fixed zone without summer time, five hours ahead of UTC.
     qputenv("TZ", "QRV-5");
     tzset();
+}
+
+void TestGuide::readingMemoryStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("filler");
+    QTest::addColumn<QByteArray>("close");
+    QTest::addColumn<bool>("laterProgrammeRead");
+
+    const QByteArray first = "<tv>" + programme("1", "20261213150000", "20261213160000", title("A"));
+    const QByteArray later = programme("2", "20261213150000", "20261213160000", title("B")) + "</tv>";
+    QTest::newRow("description") << first + "<programme channel=\"3\" start=\"20261213150000\"><desc>"
+                                 << QByteArray("слово &amp; ") << "</desc></programme>" + later << true;
+    QTest::newRow("CDATA") << first + "<programme channel=\"3\" start=\"20261213150000\"><desc><![CDATA["
+                           << QByteArray("<слово> & ") << "]]></desc></programme>" + later << true;
+    QTest::newRow("comment") << first + "<!--" << QByteArray("<x> ") << "-->" + later << true;
+    QTest::newRow("tag") << first + "<programme channel=\"3\" " << QByteArray("a=\"1\" ") << "/>" + later
+                         << false;
+    QTest::newRow("nesting") << first << QByteArray("<a>") << later << false;
+}
+
+void TestGuide::readingMemoryStaysBounded()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, filler);
+    QFETCH(QByteArray, close);
+    QFETCH(bool, laterProgrammeRead);
+
+    // 128 MB through the reader; what it holds meanwhile stays within a few
+    // megabytes (a 256 KB run at most, the chunks, the few texts kept).
+    const double before = peakMiB();
+    EndlessGuide input(open, filler, close, 128ll << 20);
+    const Guide guide = readGuide(input, now);
+    const double grown = peakMiB() - before;
+    QVERIFY2(grown < 16, qPrintable(QStringLiteral("peak grew by %1 MiB").arg(grown)));
+    QVERIFY(guide.find(QStringLiteral("1"), {}));
+    QCOMPARE(guide.find(QStringLiteral("2"), {}) != nullptr, laterProgrammeRead);
 }
 
 void TestGuide::snippets_data()

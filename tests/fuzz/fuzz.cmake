@@ -1,4 +1,4 @@
-# The readers of the service's answers under a fuzzer, and a measure of the
+# The readers of the service's answers and of the guide under a fuzzer, and a measure of the
 # memory that reading a long answer takes.
 
 # bench_answermemory bytes|whole|framed [megabytes] [text]: see its source.
@@ -22,6 +22,8 @@ if(QUORVANE_FUZZ)
   target_link_libraries(fuzz_answer PRIVATE Qt6::Core)
   set_target_properties(fuzz_answer PROPERTIES AUTOMOC OFF)
 
-  # The PIN answer reader reads every input too.
-  target_sources(fuzz_answer PRIVATE ${CMAKE_SOURCE_DIR}/pin/PinCheck.cpp)
+  # The PIN answer reader and the guide reader read every input too.
+  target_sources(fuzz_answer PRIVATE ${CMAKE_SOURCE_DIR}/pin/PinCheck.cpp
+    ${CMAKE_SOURCE_DIR}/channels/Guide.cpp ${CMAKE_SOURCE_DIR}/channels/GuideReader.cpp)
+  target_link_libraries(fuzz_answer PRIVATE ZLIB::ZLIB)
 endif()

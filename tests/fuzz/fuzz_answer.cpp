@@ -2,10 +2,12 @@
 // both readers of the channel array, which must agree on what they take and
 // refuse and on each channel element; each element's members are read, the
 // stream addresses composed and the icon file name cut, with their promises
-// checked. A failed promise aborts, and libFuzzer keeps the input.
+// checked. Every input is also read as an XMLTV guide, plain and gzip-
+// compressed. A failed promise aborts, and libFuzzer keeps the input.
 //
 // Built by scripts/fuzz (clang, libFuzzer, AddressSanitizer, UBSan).
 
+#include "channels/Guide.h"
 #include "channels/PlaylistAnswer.h"
 #include "channels/mySys.h"
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <zlib.h>
 
 namespace {
 
@@ -102,6 +105,61 @@ void readPinAnswerCase(const QByteArray& answer)
         std::abort();
 }
 
+// ---- Hook: the guide reader ------------------------------------------------
+// Whatever the input, what is kept stays within the limits, each channel's
+// programmes follow one another without overlap, and the same bytes
+// gzip-compressed read the same.
+
+QByteArray gzipped(const QByteArray& plain)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(plain.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+void readGuideCase(const QByteArray& bytes)
+{
+    constexpr qint64 now = 1797175800; // 2026-12-13 15:30 UTC
+    GuideLimits limits;
+    limits.keptBytes = 64 * 1024;
+    limits.titleChars = 40;
+    limits.descChars = 60;
+    const Guide guide = readGuide(bytes, now, limits);
+    if (guide.keptBytes > limits.keptBytes)
+        broken("what is kept stays within its bound");
+    if (guide.complete != guide.problem.isEmpty())
+        broken("a guide is complete exactly when no problem is told");
+    for (const GuideChannel& c : guide.channels) {
+        if (c.id.isEmpty() || guide.find(c.id, {}) == nullptr)
+            broken("every channel is found by its id");
+        for (size_t i = 0; i < c.programmes.size(); ++i) {
+            const Programme& p = c.programmes[i];
+            if (p.stop <= p.start || p.stop <= now - limits.keepBeforeSecs ||
+                p.start >= now + limits.keepAfterSecs)
+                broken("a programme kept lies in the window and ends after it starts");
+            if (i > 0 && c.programmes[i - 1].stop > p.start)
+                broken("programmes follow one another without overlap");
+            if (p.title.first.size() > limits.titleChars || p.desc.first.size() > limits.descChars)
+                broken("texts are cut to their limits");
+        }
+    }
+    if (bytes.startsWith("\x1f\x8b"))
+        return;
+    const Guide unpacked = readGuide(gzipped(bytes), now, limits);
+    if (unpacked.programmeCount() != guide.programmeCount() || unpacked.complete != guide.complete ||
+        unpacked.channels.size() != guide.channels.size())
+        broken("the same guide gzip-compressed reads the same");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -110,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     readChannelListAnswer(answer);
     readPinAnswerCase(answer);
+    readGuideCase(answer);
     return 0;
 }
