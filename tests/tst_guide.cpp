@@ -2,14 +2,13 @@
 // overlaps and bad input; the bound on what it keeps.
 
 #include "channels/Guide.h"
+#include "support/Gzip.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
-#include <QTimeZone>
 #include <cstdlib>
 #include <ctime>
-#include <zlib.h>
 
 namespace {
 
@@ -43,21 +42,6 @@ QByteArray displayName(const char* name)
 QByteArray tv(const QByteArray& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>" + body + "</tv>\n";
-}
-
-QByteArray gzip(const QByteArray& plain)
-{
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(plain.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(static_cast<int>(z.total_out));
-    deflateEnd(&z);
-    return out;
 }
 
 // What the list shows for a channel: the line for the programme on now, or
@@ -210,7 +194,7 @@ void TestGuide::snippets_data()
     QTest::newRow("minutes only") << tv(programme("1001", "202612131500 +0000", "202612131600 +0000",
                                                   title("Новости")))
                                   << "1001" << first << ru << "20:00 Новости" << true;
-    QTest::newRow("gzip") << gzip(tv(news)) << "1001" << first << ru << "20:00 Новости" << true;
+    QTest::newRow("gzip") << gzipBytes(tv(news)) << "1001" << first << ru << "20:00 Новости" << true;
 
     // Matching.
     const QByteArray named = channel("x1", displayName("  первый КАНАЛ ")) +
@@ -268,7 +252,7 @@ void TestGuide::snippets_data()
         << "20:00 Новости" << false;
     QTest::newRow("truncated") << tv(news + news).left(tv(news).size() + 40) << "1001" << first << ru
                                << "20:00 Новости" << false;
-    QTest::newRow("truncated gzip") << gzip(tv(news + programme("1001", "20261213160000", "20261213170000",
+    QTest::newRow("truncated gzip") << gzipBytes(tv(news + programme("1001", "20261213160000", "20261213170000",
                                                                title(QByteArray(3000, 'x').constData())))).left(120)
                                     << "1001" << first << ru << "-" << false;
     QTest::newRow("not a guide") << QByteArray("\x1f\x8b garbage") << "1001" << first << ru << "-" << false;

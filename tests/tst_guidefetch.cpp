@@ -10,6 +10,7 @@
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 #include "support/AnswerServer.h"
+#include "support/Gzip.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -19,24 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <zlib.h>
 
 namespace {
-
-QByteArray gzip(const QByteArray& plain)
-{
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(plain.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(static_cast<int>(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
 
 QByteArray guideNow()
 {
@@ -80,7 +65,7 @@ private:
 void TestGuideFetch::guideArrivesGzipAsSent()
 {
     AnswerServer server;
-    server.answer(gzip(guideNow()), 200, "application/gzip");
+    server.answer(gzipBytes(guideNow()), 200, "application/gzip");
     GuideSource source(QUrl(server.url(QStringLiteral("/guide"))));
     QSignalSpy ready(&source, &GuideSource::guideReady);
     source.start();
