@@ -82,6 +82,10 @@ void GuideLines::refresh()
 {
     m_timer.stop();
     m_nextRefreshAt = 0;
+    // Without a guide, and none shown before, the items' lines are left as they are.
+    if (!m_guide && !m_linesShown)
+        return;
+    m_linesShown = m_guide != nullptr;
     const qint64 nowMs = m_clock();
     qint64 soonest = std::numeric_limits<qint64>::max();
     for (int row = 0; row < m_pl.Count(); ++row)

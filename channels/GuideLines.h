@@ -50,4 +50,5 @@ private:
     QTimer m_timer;
     qint64 m_nextRefreshAt = 0;
     int m_newFrom = -1;
+    bool m_linesShown = false; // the items' lines come from a guide
 };

@@ -7,6 +7,7 @@
 #include "channels/ClientDataSet.h"
 #include "channels/GuideLines.h"
 #include "channels/TPLListBox.h"
+#include "channels/TPLListBoxItem.h"
 
 #include <QTest>
 #include <cstdlib>
@@ -179,6 +180,12 @@ void TestGuideLines::withoutAGuideThePlaceholderStays()
     QCoreApplication::processEvents();
     QCOMPARE(line(0), GuideLines::placeholder());
     QVERIFY(!m_lines->timer().isActive());
+    // Without a guide the lines are not the guide's: a switch of language
+    // leaves whatever else has set them.
+    m_pl->ItemByIndex(0)->FchE_set(QStringLiteral("статус1"));
+    m_lines->setLanguage(QStringLiteral("en"));
+    m_lines->refresh();
+    QCOMPARE(line(0), QStringLiteral("статус1"));
     m_lines->setGuide(std::make_shared<Guide>(readGuide(guideXml(), t0)));
     m_lines->setGuide(nullptr);
     QCOMPARE(line(0), GuideLines::placeholder());
