@@ -83,19 +83,20 @@ void QuorvaneApplication::wireGuide()
     m_guideLines = std::make_unique<GuideLines>(*form->ui.pl);
 
     // language → guide: titles in English while "en" is ticked
-    QObject::connect(form->ui.en, &QAction::toggled, m_guideLines.get(), [lines = m_guideLines.get()](bool en) {
-        lines->setLanguage(en ? QStringLiteral("en") : QStringLiteral("ru"));
-    });
+    QObject::connect(form->ui.en, &QAction::toggled, m_guideLines.get(),
+                     [lines = m_guideLines.get()](bool en) {
+                         lines->setLanguage(en ? QStringLiteral("en") : QStringLiteral("ru"));
+                     });
 
     // guide source → list
     const QString url = guideUrl();
     if (url.isEmpty())
         return;
     m_guideSource = std::make_unique<GuideSource>(QUrl::fromUserInput(url));
-    QObject::connect(m_guideSource.get(), &GuideSource::guideReady, m_guideLines.get(), &GuideLines::setGuide);
-    QObject::connect(m_guideSource.get(), &GuideSource::fetchFailed, m_guideLines.get(), [](const QString& why) {
-        qWarning("programme guide: %s", qPrintable(why));
-    });
+    QObject::connect(m_guideSource.get(), &GuideSource::guideReady, m_guideLines.get(),
+                     &GuideLines::setGuide);
+    QObject::connect(m_guideSource.get(), &GuideSource::fetchFailed, m_guideLines.get(),
+                     [](const QString& why) { qWarning("programme guide: %s", qPrintable(why)); });
     m_guideSource->start();
 }
 

@@ -17,15 +17,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -76,8 +76,9 @@ private:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, file] {
                 if (!socket->readAll().contains("\r\n\r\n") || file->pos() > 0)
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                              QByteArray::number(file->size()) + "\r\nConnection: close\r\n\r\n");
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                    QByteArray::number(file->size()) + "\r\nConnection: close\r\n\r\n");
                 auto more = [socket, file] {
                     if (socket->bytesToWrite() > 256 * 1024)
                         return;
@@ -114,12 +115,13 @@ void generate(const QString& path, int megabytes, bool gzip)
     const qint64 from = QDateTime::currentSecsSinceEpoch() / 1800 * 1800 - 86400;
     // Descriptions of words drawn at random, so that the guide compresses
     // about as well as a real one.
-    const QList<QByteArray> words = QStringLiteral(
-        "передача фильм новости спорт погода студия гости ведущий сериал серия сезон выпуск обзор матч "
-        "концерт музыка история природа путешествие кухня рецепт здоровье наука техника дети мультфильм "
-        "документальный художественный комедия драма детектив премьера прямой эфир повтор")
-                                        .toUtf8()
-                                        .split(' ');
+    const QList<QByteArray> words =
+        QStringLiteral(
+            "передача фильм новости спорт погода студия гости ведущий сериал серия сезон выпуск обзор матч "
+            "концерт музыка история природа путешествие кухня рецепт здоровье наука техника дети мультфильм "
+            "документальный художественный комедия драма детектив премьера прямой эфир повтор")
+            .toUtf8()
+            .split(' ');
     quint32 seed = 12345;
     auto desc = [&] {
         QByteArray d;
@@ -135,9 +137,10 @@ void generate(const QString& path, int megabytes, bool gzip)
                QByteArray::number(c) + "</display-name></channel>\n";
     for (int c = 0; c < channels; ++c)
         for (qint64 t = from; t < from + 7 * 86400; t += 1800)
-            xml += "<programme start=\"" + xmltvTime(t).toLatin1() + "\" stop=\"" + xmltvTime(t + 1800).toLatin1() +
-                   "\" channel=\"" + QByteArray::number(c) + "\"><title lang=\"ru\">Передача " +
-                   QByteArray::number(t % 97) + "</title><title lang=\"en\">Show</title><desc lang=\"ru\">" + desc() +
+            xml += "<programme start=\"" + xmltvTime(t).toLatin1() + "\" stop=\"" +
+                   xmltvTime(t + 1800).toLatin1() + "\" channel=\"" + QByteArray::number(c) +
+                   "\"><title lang=\"ru\">Передача " + QByteArray::number(t % 97) +
+                   "</title><title lang=\"en\">Show</title><desc lang=\"ru\">" + desc() +
                    "</desc></programme>\n";
     xml += "</tv>\n";
     if (gzip) {
@@ -232,8 +235,8 @@ int pauseOf(const QString& path, int argc, char* argv[])
     tick.start();
     source.start();
     app.exec();
-    std::printf("%lld %.1f %.2f %d %.2f %.2f\n", static_cast<long long>(loadingMs), peakMiB(), loading, programmes,
-                longest, showMs);
+    std::printf("%lld %.1f %.2f %d %.2f %.2f\n", static_cast<long long>(loadingMs), peakMiB(), loading,
+                programmes, longest, showMs);
     return 0;
 }
 
@@ -268,8 +271,10 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     QTextStream out(stdout);
-    out << "| guide | file MB | floor: read (+ gunzip) ms | reader ms | ratio | floor peak MiB | reader peak MiB "
-           "| kept MB | programmes kept | window's longest pause ms: loading (fetch, read, show) | idle, as long | showing 500 lines ms |\n"
+    out << "| guide | file MB | floor: read (+ gunzip) ms | reader ms | ratio | floor peak MiB | reader peak "
+           "MiB "
+           "| kept MB | programmes kept | window's longest pause ms: loading (fetch, read, show) | idle, as "
+           "long | showing 500 lines ms |\n"
         << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int mb : sizes)
         for (bool gz : {false, true}) {
@@ -279,10 +284,11 @@ int main(int argc, char* argv[])
             const QStringList r = run(app.applicationFilePath(), QStringLiteral("parse"), file);
             const QStringList w = run(app.applicationFilePath(), QStringLiteral("pause"), file);
             out << "| " << f.value(2) << " MB " << (gz ? "gzip" : "plain") << " | "
-                << QString::number(QFile(file).size() / 1e6, 'f', 1) << " | " << f.value(0) << " | " << r.value(0)
-                << " | " << QString::number(r.value(0).toDouble() / std::max(1.0, f.value(0).toDouble()), 'f', 1)
-                << " | " << f.value(1) << " | " << r.value(1) << " | " << r.value(2) << " | " << r.value(3) << " | "
-                << w.value(2) << " | " << w.value(4) << " | " << w.value(5) << " |\n";
+                << QString::number(QFile(file).size() / 1e6, 'f', 1) << " | " << f.value(0) << " | "
+                << r.value(0) << " | "
+                << QString::number(r.value(0).toDouble() / std::max(1.0, f.value(0).toDouble()), 'f', 1)
+                << " | " << f.value(1) << " | " << r.value(1) << " | " << r.value(2) << " | " << r.value(3)
+                << " | " << w.value(2) << " | " << w.value(4) << " | " << w.value(5) << " |\n";
             out.flush();
         }
     return 0;

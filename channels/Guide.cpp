@@ -62,8 +62,8 @@ NowNext nowNext(const GuideChannel& channel, qint64 now)
 {
     const auto& p = channel.programmes;
     // The first programme that has not ended by now.
-    auto it = std::upper_bound(p.begin(), p.end(), now,
-                               [](qint64 t, const Programme& x) { return t < x.stop; });
+    auto it =
+        std::upper_bound(p.begin(), p.end(), now, [](qint64 t, const Programme& x) { return t < x.stop; });
     NowNext result;
     if (it == p.end())
         return result;
@@ -97,11 +97,13 @@ QString programmeToolTip(const NowNext& programmes, const QString& language)
     for (const Programme* p : {programmes.now, programmes.next}) {
         if (!p)
             continue;
-        QString part = QStringLiteral("<b>%1–%2 %3</b>")
-                           .arg(clockTime(p->start), clockTime(p->stop), p->title.pick(language).toHtmlEscaped());
+        QString part =
+            QStringLiteral("<b>%1–%2 %3</b>")
+                .arg(clockTime(p->start), clockTime(p->stop), p->title.pick(language).toHtmlEscaped());
         const QString desc = p->desc.pick(language);
         if (!desc.isEmpty())
-            part += QStringLiteral("<br>") + desc.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+            part += QStringLiteral("<br>") +
+                    desc.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         parts << part;
     }
     if (parts.isEmpty())

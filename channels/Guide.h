@@ -31,7 +31,7 @@ struct Programme {
 
 struct GuideChannel {
     QString id;
-    QStringList names; // display-names as given
+    QStringList names;                 // display-names as given
     std::vector<Programme> programmes; // by start, none overlapping
 };
 

@@ -29,7 +29,8 @@ GuideLines::GuideLines(TPLListBox& pl, Clock clock, QObject* parent)
             return;
         }
         m_newFrom = first;
-        QMetaObject::invokeMethod(this, [this] { updateRows(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { updateRows(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
     });
 }
 

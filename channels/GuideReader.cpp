@@ -437,9 +437,9 @@ private:
         const auto stop = parseXmltvTime(attributes.value(QLatin1String("stop")));
         const QStringView channel = attributes.value(QLatin1String("channel"));
         // Without a stop it may last until the next one, but not beyond the open end.
-        m_keep = start && !channel.isEmpty() && *start < m_windowEnd &&
-                 (stop && *stop > *start ? *stop > m_windowStart
-                                         : *start + m_limits.openEndSecs > m_windowStart);
+        m_keep =
+            start && !channel.isEmpty() && *start < m_windowEnd &&
+            (stop && *stop > *start ? *stop > m_windowStart : *start + m_limits.openEndSecs > m_windowStart);
         if (!m_keep)
             return;
         m_programme.start = *start;
@@ -449,9 +449,8 @@ private:
 
     bool endElement(QStringView name)
     {
-        if (m_field != Field::None &&
-            (name == QLatin1String("display-name") || name == QLatin1String("title") ||
-             name == QLatin1String("desc"))) {
+        if (m_field != Field::None && (name == QLatin1String("display-name") ||
+                                       name == QLatin1String("title") || name == QLatin1String("desc"))) {
             const Field field = std::exchange(m_field, Field::None);
             if (field == Field::Name) {
                 GuideChannel& c = m_guide.channels[static_cast<size_t>(m_channel)];

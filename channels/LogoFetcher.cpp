@@ -16,10 +16,9 @@
 
 LogoFetcher::LogoFetcher(TPLListBox& pl, QString cacheDir, QObject* parent)
     : QObject(parent), m_pl(pl),
-      m_cacheDir(cacheDir.isEmpty()
-                     ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/quorvane/logos")
-                     : std::move(cacheDir)),
+      m_cacheDir(cacheDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                          QStringLiteral("/quorvane/logos")
+                                    : std::move(cacheDir)),
       m_network(new QNetworkAccessManager(this))
 {
     // As with the guide's lines: an item gets its texts after it is added.
@@ -29,7 +28,8 @@ LogoFetcher::LogoFetcher(TPLListBox& pl, QString cacheDir, QObject* parent)
             return;
         }
         m_newFrom = first;
-        QMetaObject::invokeMethod(this, [this] { look(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { look(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
     });
 }
 
@@ -57,7 +57,8 @@ void LogoFetcher::want(TPLListBoxItem& item)
         return;
     }
     const QUrl parsed(url);
-    if (!parsed.isValid() || (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https"))) {
         m_failed.insert(url);
         return;
     }
@@ -99,7 +100,8 @@ void LogoFetcher::onFinished(QNetworkReply* reply, const QString& url)
     reply->deleteLater();
     --m_running;
     m_queued.remove(url);
-    const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
+    const QByteArray bytes =
+        reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
     QImage image;
     if (bytes.isEmpty() || bytes.size() > imageBytes || !image.loadFromData(bytes)) {
         m_failed.insert(url);

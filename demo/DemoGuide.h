@@ -9,7 +9,7 @@
 struct DemoProgramme {
     qint64 start = 0; // seconds since the epoch
     qint64 stop = 0;
-    QString title;   // Russian
+    QString title; // Russian
     QString titleEn;
 };
 

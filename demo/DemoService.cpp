@@ -57,7 +57,8 @@ DemoAnswer DemoService::answer(const QByteArray& body) const
             for (QJsonValueRef v : listed) {
                 QJsonObject c = v.toObject();
                 const QString icon = c.value(QLatin1String("icon")).toString();
-                c.insert(QStringLiteral("icon"), iconBase_ + icon.mid(icon.lastIndexOf(QLatin1Char('/')) + 1));
+                c.insert(QStringLiteral("icon"),
+                         iconBase_ + icon.mid(icon.lastIndexOf(QLatin1Char('/')) + 1));
                 v = c;
             }
         const QJsonObject result{{QStringLiteral("result"), QJsonArray{listed}}};
@@ -105,13 +106,15 @@ quint16 DemoService::listen(quint16 port)
                    [this](const QHttpServerRequest& request) {
                        logRequest(request, 200);
                        return QHttpServerResponse(
-                           "application/gzip", gzipped(demoGuide(channels_, QDateTime::currentSecsSinceEpoch())));
+                           "application/gzip",
+                           gzipped(demoGuide(channels_, QDateTime::currentSecsSinceEpoch())));
                    });
     if (!iconFolder_.isEmpty())
         server_->route(QStringLiteral("/ico/<arg>"), QHttpServerRequest::Method::Get,
                        [this](const QString& name, const QHttpServerRequest& request) {
                            QFile file(iconFolder_ + QLatin1Char('/') + name);
-                           const bool found = !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.')) &&
+                           const bool found = !name.contains(QLatin1Char('/')) &&
+                                              !name.startsWith(QLatin1Char('.')) &&
                                               file.open(QIODevice::ReadOnly);
                            logRequest(request, found ? 200 : 404);
                            if (!found)

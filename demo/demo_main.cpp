@@ -18,9 +18,10 @@ int main(int argc, char* argv[])
                       QStringLiteral("file"), QStringLiteral(QUORVANE_DEMO_CHANNELS)});
     parser.addOption({QStringLiteral("pin"), QStringLiteral("The PIN that opens adult channels."),
                       QStringLiteral("pin"), QStringLiteral("1234")});
-    parser.addOption({QStringLiteral("icons"),
-                      QStringLiteral("Folder of channel icons to serve at /ico/, named like the icon URLs' files."),
-                      QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("icons"),
+         QStringLiteral("Folder of channel icons to serve at /ico/, named like the icon URLs' files."),
+         QStringLiteral("folder")});
     parser.process(app);
 
     QTextStream err(stderr);

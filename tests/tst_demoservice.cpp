@@ -48,8 +48,9 @@ private slots:
     // channel's programme on now is the one the demo says.
     void guideReadsBackThroughTheProgramsReader()
     {
-        const QJsonArray channels = QJsonDocument::fromJson(
-            "[{\"id\":1001,\"name\":\"Один\"},{\"id\":1002,\"name\":\"Два\"}]").array();
+        const QJsonArray channels =
+            QJsonDocument::fromJson("[{\"id\":1001,\"name\":\"Один\"},{\"id\":1002,\"name\":\"Два\"}]")
+                .array();
         const qint64 now = 1797175800;
         const Guide guide = readGuide(gzipped(demoGuide(channels, now)), now);
         QVERIFY2(guide.complete, qPrintable(guide.problem));

@@ -189,7 +189,8 @@ void TestGuide::snippets_data()
     QTest::newRow("zone -0500") << tv(programme("1001", "20261213100000 -0500", "20261213110000 -0500",
                                                 title("Новости")))
                                 << "1001" << first << ru << "20:00 Новости" << true;
-    QTest::newRow("no zone is UTC") << tv(programme("1001", "20261213150000", "20261213160000", title("Новости")))
+    QTest::newRow("no zone is UTC") << tv(programme("1001", "20261213150000", "20261213160000",
+                                                    title("Новости")))
                                     << "1001" << first << ru << "20:00 Новости" << true;
     QTest::newRow("minutes only") << tv(programme("1001", "202612131500 +0000", "202612131600 +0000",
                                                   title("Новости")))
@@ -199,22 +200,26 @@ void TestGuide::snippets_data()
     // Matching.
     const QByteArray named = channel("x1", displayName("  первый КАНАЛ ")) +
                              programme("x1", "20261213150000", "20261213160000", title("По имени"));
-    QTest::newRow("name, case and spaces ignored")
-        << tv(named) << "999" << "Первый канал" << ru << "20:00 По имени" << true;
-    QTest::newRow("id before name") << tv(named + news) << "1001" << "Первый канал" << ru << "20:00 Новости"
-                                    << true;
-    QTest::newRow("no match") << tv(named) << "999" << "Второй канал" << ru << "-" << true;
-    QTest::newRow("undeclared channel, by id") << tv(news) << "1001" << "" << ru << "20:00 Новости" << true;
-    QTest::newRow("empty id matches no undeclared channel") << tv(news) << "" << "" << ru << "-" << true;
+    QTest::newRow("name, case and spaces ignored") << tv(named) << "999"
+                                                   << "Первый канал" << ru << "20:00 По имени" << true;
+    QTest::newRow("id before name") << tv(named + news) << "1001"
+                                    << "Первый канал" << ru << "20:00 Новости" << true;
+    QTest::newRow("no match") << tv(named) << "999"
+                              << "Второй канал" << ru << "-" << true;
+    QTest::newRow("undeclared channel, by id") << tv(news) << "1001"
+                                               << "" << ru << "20:00 Новости" << true;
+    QTest::newRow("empty id matches no undeclared channel") << tv(news) << ""
+                                                            << "" << ru << "-" << true;
 
     // Languages.
-    const QByteArray both = programme("1001", "20261213150000", "20261213160000",
-                                      title("Nachrichten", "de") + title("News", "en") + title("Вести", "ru"));
+    const QByteArray both =
+        programme("1001", "20261213150000", "20261213160000",
+                  title("Nachrichten", "de") + title("News", "en") + title("Вести", "ru"));
     QTest::newRow("ru preferred") << tv(both) << "1001" << first << ru << "20:00 Вести" << true;
     QTest::newRow("en preferred") << tv(both) << "1001" << first << en << "20:00 News" << true;
-    QTest::newRow("else the first")
-        << tv(programme("1001", "20261213150000", "20261213160000", title("Nachrichten", "de") + title("News", "en")))
-        << "1001" << first << ru << "20:00 Nachrichten" << true;
+    QTest::newRow("else the first") << tv(programme("1001", "20261213150000", "20261213160000",
+                                                    title("Nachrichten", "de") + title("News", "en")))
+                                    << "1001" << first << ru << "20:00 Nachrichten" << true;
     QTest::newRow("region subtag") << tv(programme("1001", "20261213150000", "20261213160000",
                                                    title("Nachrichten", "de") + title("News", "en-GB")))
                                    << "1001" << first << en << "20:00 News" << true;
@@ -228,23 +233,22 @@ void TestGuide::snippets_data()
         << tv(programme("1001", "20261213150000", "20261213160000", title("A")) +
               programme("1001", "20261213150000", "20261213170000", title("B")))
         << "1001" << first << ru << "20:00 A" << true;
-    QTest::newRow("no stop: until the next")
-        << tv(programme("1001", "20261213150000", nullptr, title("A")) +
-              programme("1001", "20261213160000", nullptr, title("B")))
-        << "1001" << first << ru << "20:00 A" << true;
+    QTest::newRow("no stop: until the next") << tv(programme("1001", "20261213150000", nullptr, title("A")) +
+                                                   programme("1001", "20261213160000", nullptr, title("B")))
+                                             << "1001" << first << ru << "20:00 A" << true;
     QTest::newRow("no stop, ended by the next")
         << tv(programme("1001", "20261213140000", nullptr, title("A")) +
               programme("1001", "20261213150000", nullptr, title("B")))
         << "1001" << first << ru << "20:00 B" << true;
     QTest::newRow("stop before start reads as none")
-        << tv(programme("1001", "20261213150000", "20261213140000", title("A")))
-        << "1001" << first << ru << "20:00 A" << true;
+        << tv(programme("1001", "20261213150000", "20261213140000", title("A"))) << "1001" << first << ru
+        << "20:00 A" << true;
     QTest::newRow("bad time: dropped")
-        << tv(programme("1001", "20261313150000", "20261313160000", title("A")))
-        << "1001" << first << ru << "-" << true;
+        << tv(programme("1001", "20261313150000", "20261313160000", title("A"))) << "1001" << first << ru
+        << "-" << true;
     QTest::newRow("named zone: dropped")
-        << tv(programme("1001", "20261213150000 MSK", "20261213160000 MSK", title("A")))
-        << "1001" << first << ru << "-" << true;
+        << tv(programme("1001", "20261213150000 MSK", "20261213160000 MSK", title("A"))) << "1001" << first
+        << ru << "-" << true;
 
     // Bad input: what came before the fault is kept.
     QTest::newRow("malformed after one programme")
@@ -252,15 +256,19 @@ void TestGuide::snippets_data()
         << "20:00 Новости" << false;
     QTest::newRow("truncated") << tv(news + news).left(tv(news).size() + 40) << "1001" << first << ru
                                << "20:00 Новости" << false;
-    QTest::newRow("truncated gzip") << gzipBytes(tv(news + programme("1001", "20261213160000", "20261213170000",
-                                                               title(QByteArray(3000, 'x').constData())))).left(120)
+    QTest::newRow("truncated gzip") << gzipBytes(
+                                           tv(news + programme("1001", "20261213160000", "20261213170000",
+                                                               title(QByteArray(3000, 'x').constData()))))
+                                           .left(120)
                                     << "1001" << first << ru << "-" << false;
     QTest::newRow("not a guide") << QByteArray("\x1f\x8b garbage") << "1001" << first << ru << "-" << false;
     QTest::newRow("empty") << QByteArray() << "1001" << first << ru << "-" << false;
     QTest::newRow("billion laughs")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY a \"aaaaaaaaaa\">"
-                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
-                      "<tv><programme channel=\"1001\" start=\"20261213150000\"><title>&c;</title></programme></tv>")
+        << QByteArray(
+               "<?xml version=\"1.0\"?><!DOCTYPE tv [<!ENTITY a \"aaaaaaaaaa\">"
+               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c "
+               "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+               "<tv><programme channel=\"1001\" start=\"20261213150000\"><title>&c;</title></programme></tv>")
         << "1001" << first << ru << "-" << false;
     QTest::newRow("undeclared entity") << tv(news + programme("1001", "20261213160000", "", title("&zz;")))
                                        << "1001" << first << ru << "20:00 Новости" << false;
@@ -336,7 +344,8 @@ void TestGuide::keptDataStaysUnderItsBound()
 
 void TestGuide::hugeDescriptionKeepsItsFirstLines()
 {
-    const QByteArray desc = "<desc>\n  Первая строка  \n\nВторая\nТретья\nЧетвёртая\n" + QByteArray(20 << 20, 'x') + "</desc>";
+    const QByteArray desc =
+        "<desc>\n  Первая строка  \n\nВторая\nТретья\nЧетвёртая\n" + QByteArray(20 << 20, 'x') + "</desc>";
     const QByteArray longTitle = "<title>" + QByteArray(1 << 20, 't') + "</title>";
     const Guide guide =
         readGuide(tv(programme("1001", "20261213150000", "20261213160000", longTitle + desc)), now);

@@ -86,7 +86,8 @@ void TestGuideFetch::failedFetchGivesNoGuide_data()
     QTest::newRow("500") << int(AnswerServer::Mode::Answer) << 500 << guideNow();
     QTest::newRow("cut off") << int(AnswerServer::Mode::CloseMidBody) << 200 << guideNow();
     QTest::newRow("not a guide") << int(AnswerServer::Mode::Answer) << 200 << QByteArray("<html>nope</html>");
-    QTest::newRow("damaged gzip") << int(AnswerServer::Mode::Answer) << 200 << QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03zzzz");
+    QTest::newRow("damaged gzip") << int(AnswerServer::Mode::Answer) << 200
+                                  << QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03zzzz");
 }
 
 void TestGuideFetch::failedFetchGivesNoGuide()

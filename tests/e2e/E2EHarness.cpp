@@ -275,11 +275,11 @@ bool E2EHarness::startService()
     if (!error_.isEmpty())
         return false;
     // Port 0: the service takes a free port and says which.
-    Child* service =
-        launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
-               QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--channels"), channelFile_} +
-                   serviceArgs_,
-               QProcessEnvironment::systemEnvironment());
+    Child* service = launch(QStringLiteral("service"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+                            QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                        QStringLiteral("--channels"), channelFile_} +
+                                serviceArgs_,
+                            QProcessEnvironment::systemEnvironment());
     if (!service)
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));

@@ -29,8 +29,9 @@ int inkWidth(const QImage& shot, const QRect& area)
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             ++counts[shot.pixel(x, y)];
-    const QColor background(
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first);
     int first = -1, last = -1;
     for (int x = area.left(); x <= area.right(); ++x)
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -64,7 +65,8 @@ bool startWithGuide(E2EHarness& harness, const QString& guidePath)
 {
     const QString served = harness.workDir() + QStringLiteral("/served");
     QDir().mkpath(served);
-    if (!QFile::rename(harness.workDir() + QStringLiteral("/units/ico/2.gif"), served + QStringLiteral("/2.gif")))
+    if (!QFile::rename(harness.workDir() + QStringLiteral("/units/ico/2.gif"),
+                       served + QStringLiteral("/2.gif")))
         return false;
     harness.setServiceArguments({QStringLiteral("--icons"), served});
     if (!harness.startDisplay() || !harness.startService())
@@ -121,11 +123,12 @@ void TestE2EGuide::theListShowsTheProgrammeOnNowAndAFetchedIcon()
         },
         20000, 100);
     harness.keepEvidence(QStringLiteral("guide"));
-    QVERIFY2(shown, qPrintable(QStringLiteral("line widths %1, placeholder %2\n%3")
-                                   .arg(QString::number(widths[0]) + QLatin1Char(' ') + QString::number(widths[1]) +
-                                            QLatin1Char(' ') + QString::number(widths[2]) + QLatin1Char(' ') +
-                                            QString::number(widths[3]),
-                                        QString::number(placeholderWidths.first()), harness.serviceLog())));
+    QVERIFY2(shown,
+             qPrintable(QStringLiteral("line widths %1, placeholder %2\n%3")
+                            .arg(QString::number(widths[0]) + QLatin1Char(' ') + QString::number(widths[1]) +
+                                     QLatin1Char(' ') + QString::number(widths[2]) + QLatin1Char(' ') +
+                                     QString::number(widths[3]),
+                                 QString::number(placeholderWidths.first()), harness.serviceLog())));
 
     // The second channel's icon came from its URL; the local ones were not asked for.
     QVERIFY(E2EHarness::waitUntil([&] { return iconShown(harness, harness.screenshot(), 1); }, 10000));
