@@ -193,8 +193,6 @@ QProcessEnvironment E2EHarness::displayEnvironment() const
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work_.filePath(QStringLiteral("runtime")));
-    // Fetched logos are kept here, not in the user's cache.
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), work_.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
     return env;
 }

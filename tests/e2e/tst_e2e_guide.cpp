@@ -74,6 +74,9 @@ bool startWithGuide(E2EHarness& harness, const QString& guidePath)
     QString url = harness.serviceUrl();
     url.replace(QStringLiteral("/index.php"), guidePath);
     qputenv("QUORVANE_EPG_URL", url.toUtf8());
+    // Fetched logos go to the working folder, not the user's cache (and so
+    // each run fetches afresh).
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(harness.workDir() + QStringLiteral("/cache")));
     // The pointer keeps the list open from below its rows, off their text.
     return harness.startProgram() && harness.waitForMainWindow() && harness.keepListOpen() &&
            harness.moveMouse({harness.clientRect().right() - 30, harness.listItemRect(3).bottom() + 30});
