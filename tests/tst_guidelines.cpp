@@ -120,7 +120,7 @@ void TestGuideLines::theLineChangesAtTheBoundary()
     const qint64 at1545 = (t0 + 15 * 60) * 1000;
     QCOMPARE(m_lines->nextRefreshAt(), at1545);
     QVERIFY(m_lines->timer().isActive());
-    QCOMPARE(m_lines->timer().remainingTime(), int(15 * 60 * 1000)); // give or take the call's own time
+    QVERIFY(std::abs(m_lines->timer().remainingTime() - 15 * 60 * 1000) < 1000);
     // A timer that fires a little early changes nothing and waits out the rest.
     m_nowMs = at1545 - 20;
     m_lines->refresh();
