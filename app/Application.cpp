@@ -2,12 +2,14 @@
 
 #include "app/AltMenu.h"
 #include "app/TForm1.h"
+#include "app/TvKeys.h"
 #include "channels/TPLListBox.h"
 #include "common/Handlers.h"
 #include "common/Status.h"
 #include "pin/TFpin.h"
 #include "player/TFvlc.h"
 
+#include <QKeyEvent>
 #include <QSlider>
 
 QuorvaneApplication::QuorvaneApplication()
@@ -54,6 +56,13 @@ void QuorvaneApplication::wire()
     QObject::connect(form, &TForm1::keyDown, form, &ALT_menu);
     QObject::connect(player, &TFvlc::keyDown, form, &ALT_menu);
 
+    // both windows → the television keys; the speaker → the sound
+    m_tvKeys = std::make_unique<TvKeys>(*form, *player);
+    TvKeys* keys = m_tvKeys.get();
+    QObject::connect(form, &TForm1::keyPressed, keys, &TvKeys::keyPressed);
+    QObject::connect(player, &TFvlc::keyPressed, keys, &TvKeys::keyPressed);
+    QObject::connect(form, &TForm1::speakerClicked, keys, &TvKeys::toggleSound);
+
     // PIN dialog → player
     player->setPinGate(m_fpin.get());
 
@@ -72,6 +81,8 @@ void QuorvaneApplication::wire()
 
 QuorvaneApplication::~QuorvaneApplication()
 {
+    // Its text over the picture lives in the windows' native windows.
+    m_tvKeys.reset();
     // Stop the stream while the window it draws into still exists.
     m_fvlc->PlayerDone();
     // Undock, so that the main window does not take the player window with it.

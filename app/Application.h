@@ -8,6 +8,7 @@
 class TForm1;
 class TFpin;
 class TFvlc;
+class TvKeys;
 
 class QuorvaneApplication {
 public:
@@ -19,6 +20,7 @@ public:
     TForm1& form1() { return *m_form1; }
     TFvlc& fvlc() { return *m_fvlc; }
     TFpin& fpin() { return *m_fpin; }
+    TvKeys& tvKeys() { return *m_tvKeys; }
 
 private:
     void wire();
@@ -26,4 +28,5 @@ private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TFvlc> m_fvlc;
     std::unique_ptr<TFpin> m_fpin;
+    std::unique_ptr<TvKeys> m_tvKeys;
 };

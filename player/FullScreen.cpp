@@ -29,6 +29,11 @@ void setBorderStyle(QWidget& window, BorderStyle style)
         handle->setFlags(flags);
 }
 
+bool inFullScreen(const QWidget& window)
+{
+    return window.isFullScreen() || (isMaximised(window) && borderStyle(window) == BorderStyle::None);
+}
+
 void toggleMaximised(QWidget& window)
 {
     if (isMaximised(window))

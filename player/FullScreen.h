@@ -14,6 +14,10 @@ bool isMaximised(const QWidget& window);
 void setBorderStyle(QWidget& window, BorderStyle style);
 BorderStyle borderStyle(const QWidget& window);
 
+// In full screen, whichever way the window got there: the window manager's
+// full-screen state, or maximised without a border.
+bool inFullScreen(const QWidget& window);
+
 // "развернуть": a maximised window goes back to its normal state (keeping its
 // border), any other is maximised.
 void toggleMaximised(QWidget& window);

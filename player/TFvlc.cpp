@@ -157,6 +157,9 @@ void TFvlc::syncVolumeSlider()
         }
         // The slider keeps to 0..100; a change it makes comes back here.
         emit volumeLearned(std::clamp(volume, 0, 100));
+        // The new player starts with sound; it stays off while it is off.
+        if (m_muted)
+            m_session.setVolume(0);
         return;
     }
     if (--m_volumeProbesLeft > 0)
@@ -258,12 +261,19 @@ void TFvlc::TrackBar1Change(int value)
 {
     m_sliderVolume = value;
     // With no player yet, or the library gone, the value waits for the next start.
-    m_session.setVolume(value);
+    m_session.setVolume(m_muted ? 0 : value);
+}
+
+void TFvlc::setMuted(bool muted)
+{
+    m_muted = muted;
+    m_session.setVolume(muted ? 0 : m_sliderVolume);
 }
 
 void TFvlc::FormKeyDown(QKeyEvent* event)
 {
     emit keyDown(windowsKeyCode(*event));
+    emit keyPressed(event);
 }
 
 void TFvlc::FormClose()

@@ -20,6 +20,7 @@ class QMenu;
 
 class TFvlc : public QWidget {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QKeyEvent>)
 public:
     explicit TFvlc(QWidget* parent = nullptr);
     ~TFvlc() override;
@@ -45,6 +46,9 @@ public:
 
     // The volume slider moved to value: the player takes it.
     void TrackBar1Change(int value);
+    // Sound off keeps the slider's volume for when it is on again.
+    void setMuted(bool muted);
+    bool muted() const { return m_muted; }
 
     void FormKeyDown(QKeyEvent* event);
     void MenuItem1Click();
@@ -71,6 +75,9 @@ public:
 signals:
     // Every key pressed in this window, as its Windows key code.
     void keyDown(quint16 key);
+    // The same key press whole; a receiver that accepts it keeps it from the
+    // control that has the focus.
+    void keyPressed(QKeyEvent* event);
     // The player's volume, once it reports one, for the slider to show.
     void volumeLearned(int volume);
 
@@ -100,6 +107,7 @@ private:
     QTimer m_pictureProbe;
     int m_volumeProbesLeft = 0;
     int m_sliderVolume = 0;
+    bool m_muted = false;
     int m_sliderAtStart = 0;
     int m_startsAsked = 0;
 };

@@ -87,16 +87,7 @@ private slots:
     void cleanup()
     {
         player().PlayerDone();
-        // Qt 6.4's offscreen platform crashes when a main window is destroyed
-        // after a native child that it painted has been painted, and then
-        // destroyed, as a top-level window of its own. Docked and painted
-        // once more, the player and its native parts go as ordinary children.
-        player().dock(form().clientArea(), QRect(0, 0, 50, 50), BorderStyle::None);
-        player().show();
-        for (QWidget* part : player().findChildren<QWidget*>())
-            if (part->internalWinId())
-                part->show();
-        player().repaint();
+        program->dockForTeardown();
         program.reset();
         server.reset();
     }

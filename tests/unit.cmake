@@ -17,6 +17,7 @@ if(UNIX AND NOT APPLE)
   quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_skins SOURCES tst_skins.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_tvkeys SOURCES tst_tvkeys.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
   # Its start-up's failed first load goes on to that folder.
