@@ -123,14 +123,28 @@ void TestE2EKeys::drivenByKeys()
              "Escape did not leave full screen");
     QVERIFY2(shows(ch[1]), "the picture went after full screen");
 
-    // The wheel over the picture moves the volume slider.
+    // The wheel over the picture moves the volume slider, seen in the
+    // control panel that the pointer at the bottom edge opens.
+    const QRect client = harness.clientRect();
+    auto slider = [&] {
+        harness.moveMouse({client.center().x(), client.bottom() - 5});
+        QImage seen;
+        E2EHarness::waitUntil(
+            [&] {
+                const QImage now = harness.screenshot().copy(sliderRect(client));
+                const bool settled = now == seen;
+                seen = now;
+                return settled;
+            },
+            3000, 300);
+        return seen;
+    };
+    const QImage before = slider();
     QVERIFY(harness.moveMouse(harness.videoRect().center()));
     QTest::qWait(300);
-    const QImage before = harness.screenshot().copy(sliderRect(harness.clientRect()));
     QVERIFY(harness.clickHere(5, 6)); // six notches down
-    QVERIFY2(E2EHarness::waitUntil(
-                 [&] { return harness.screenshot().copy(sliderRect(harness.clientRect())) != before; }, 3000),
-             "the wheel over the picture did not move the volume slider");
+    QVERIFY2(slider() != before, "the wheel over the picture did not move the volume slider");
+    harness.keepEvidence(QStringLiteral("after-the-wheel"));
 
     // The adult channel by its number asks for the PIN; the right one plays it.
     QVERIFY(key(QStringLiteral("4")));
