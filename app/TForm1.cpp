@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/AutoHide.h"
-#include "app/InterfaceTexts.h"
 #include "app/ClientLayout.h"
+#include "app/InterfaceTexts.h"
 #include "channels/SampleChannels.h"
 #include "channels/TPLListBox.h"
 #include "common/Dialogs.h"
@@ -19,10 +19,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSlider>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QTimer>
 
 TForm1* Form1 = nullptr;

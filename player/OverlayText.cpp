@@ -1,8 +1,8 @@
 #include "player/OverlayText.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 

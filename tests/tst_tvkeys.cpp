@@ -36,8 +36,9 @@ QByteArray channelList()
             .arg(host)
             .arg(QString::fromLatin1(pin));
     };
-    const QStringList channels{channel(1, "One", 1, "0"), channel(2, "Two", 2, "0"), channel(7, "Seven", 7, "0"),
-                               channel(18, "Adult", 18, "1"), channel(12, "Twelve", 12, "0")};
+    const QStringList channels{channel(1, "One", 1, "0"), channel(2, "Two", 2, "0"),
+                               channel(7, "Seven", 7, "0"), channel(18, "Adult", 18, "1"),
+                               channel(12, "Twelve", 12, "0")};
     return QStringLiteral("{\"result\":[[%1]]}").arg(channels.join(QLatin1Char(','))).toUtf8();
 }
 constexpr int rows = 5, adultRow = 3, twelveRow = 4;
@@ -54,18 +55,26 @@ struct Stroke {
 // wait run out.
 QList<Stroke> strokes(const QString& script)
 {
-    static const QMap<QString, Stroke> named{
-        {"PgDn", {Qt::Key_PageDown, {}}}, {"PgUp", {Qt::Key_PageUp, {}}},
-        {"Enter", {Qt::Key_Return, {}}},  {"KpEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
-        {"Bksp", {Qt::Key_Backspace, {}}}, {"F11", {Qt::Key_F11, {}}},
-        {"F", {Qt::Key_F, {}}},           {"Esc", {Qt::Key_Escape, {}}},
-        {"M", {Qt::Key_M, {}}},           {"+", {Qt::Key_Plus, Qt::ShiftModifier}},
-        {"=", {Qt::Key_Equal, {}}},       {"-", {Qt::Key_Minus, {}}},
-        {"Kp+", {Qt::Key_Plus, Qt::KeypadModifier}}, {"Kp-", {Qt::Key_Minus, Qt::KeypadModifier}},
-        {"Kp1", {Qt::Key_1, Qt::KeypadModifier}},    {"Down", {Qt::Key_Down, {}}},
-        {"Ctrl+F", {Qt::Key_F, Qt::ControlModifier}}, {"Ctrl+M", {Qt::Key_M, Qt::ControlModifier}},
-        {"Ctrl+=", {Qt::Key_Equal, Qt::ControlModifier}},
-        {"wait", {0, {}}}};
+    static const QMap<QString, Stroke> named{{"PgDn", {Qt::Key_PageDown, {}}},
+                                             {"PgUp", {Qt::Key_PageUp, {}}},
+                                             {"Enter", {Qt::Key_Return, {}}},
+                                             {"KpEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
+                                             {"Bksp", {Qt::Key_Backspace, {}}},
+                                             {"F11", {Qt::Key_F11, {}}},
+                                             {"F", {Qt::Key_F, {}}},
+                                             {"Esc", {Qt::Key_Escape, {}}},
+                                             {"M", {Qt::Key_M, {}}},
+                                             {"+", {Qt::Key_Plus, Qt::ShiftModifier}},
+                                             {"=", {Qt::Key_Equal, {}}},
+                                             {"-", {Qt::Key_Minus, {}}},
+                                             {"Kp+", {Qt::Key_Plus, Qt::KeypadModifier}},
+                                             {"Kp-", {Qt::Key_Minus, Qt::KeypadModifier}},
+                                             {"Kp1", {Qt::Key_1, Qt::KeypadModifier}},
+                                             {"Down", {Qt::Key_Down, {}}},
+                                             {"Ctrl+F", {Qt::Key_F, Qt::ControlModifier}},
+                                             {"Ctrl+M", {Qt::Key_M, Qt::ControlModifier}},
+                                             {"Ctrl+=", {Qt::Key_Equal, Qt::ControlModifier}},
+                                             {"wait", {0, {}}}};
     QList<Stroke> result;
     for (const QString& name : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (name.size() == 1 && name.front().isDigit())
@@ -112,7 +121,8 @@ class TestTvKeys : public QObject {
             QApplication::setActiveWindow(stateWindow);
             QCOMPARE(QApplication::activeWindow(), stateWindow);
         }
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QWidget* to =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         QVERIFY(to);
         QTest::keyClick(to, Qt::Key(s.key), s.modifiers);
     }
@@ -313,18 +323,18 @@ private slots:
                 // Undocked needs a channel playing: the player window is hidden until then.
                 if (state == State::Undocked && c.startRow < 0)
                     continue;
-                QTest::addRow("%s: %s", stateName, c.name) << state << c.startRow << QString::fromUtf8(c.script)
-                                                           << c.row << c.toggled << c.soundOff << c.volumeChange
-                                                           << c.pinAsks;
+                QTest::addRow("%s: %s", stateName, c.name)
+                    << state << c.startRow << QString::fromUtf8(c.script) << c.row << c.toggled << c.soundOff
+                    << c.volumeChange << c.pinAsks;
             }
         }
         // Escape leaves full screen, and otherwise does nothing.
         for (const auto& [state, stateName] : states)
-            QTest::addRow("%s: Escape", stateName)
-                << state << 0 << QStringLiteral("Esc") << 0 << (state == State::FullScreen) << false << 0 << 0;
+            QTest::addRow("%s: Escape", stateName) << state << 0 << QStringLiteral("Esc") << 0
+                                                   << (state == State::FullScreen) << false << 0 << 0;
         // The list's own arrow keys, while it has the focus.
-        QTest::newRow("list: Down is the list's") << State::List << 1 << QStringLiteral("Down") << 2 << false
-                                                  << false << 0 << 0;
+        QTest::newRow("list: Down is the list's")
+            << State::List << 1 << QStringLiteral("Down") << 2 << false << false << 0 << 0;
     }
     void keys()
     {
@@ -393,8 +403,9 @@ private slots:
         QCOMPARE(overlay.parent(), host->windowHandle());
         QVERIFY(overlay.isVisible());
         QCOMPARE(overlay.text(), QStringLiteral("1"));
-        const QRect area = playing ? player().rect()
-                                   : QRect(form().ui.PanelTV->mapTo(&form(), QPoint()), form().ui.PanelTV->size());
+        const QRect area =
+            playing ? player().rect()
+                    : QRect(form().ui.PanelTV->mapTo(&form(), QPoint()), form().ui.PanelTV->size());
         QVERIFY(area.contains(overlay.geometry()));
         // Large: a fifth of the picture's height, in its top right corner.
         QVERIFY(overlay.height() >= area.height() / 5);
@@ -411,7 +422,8 @@ private slots:
         type("wait");
         QCOMPARE(chosen(), playing ? 0 : -1);
         QVERIFY(overlay.isVisible());
-        QCOMPARE(overlay.text(), english ? QStringLiteral("No channel 2345") : QStringLiteral("Нет канала 2345"));
+        QCOMPARE(overlay.text(),
+                 english ? QStringLiteral("No channel 2345") : QStringLiteral("Нет канала 2345"));
         // It goes by itself.
         QTRY_VERIFY_WITH_TIMEOUT(!overlay.isVisible(), 4000);
     }
@@ -455,8 +467,8 @@ private slots:
         const int before = volume();
         for (int turn : turns) {
             const QPointF at = picture->rect().center();
-            QWheelEvent wheel(at, picture->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, picture->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(picture, &wheel);
         }
         QCOMPARE(volume(), before + volumeChange);
@@ -549,8 +561,7 @@ private slots:
         QCOMPARE(form().ui.TrackBar1->toolTip(), russianTip);
 
         // A list item's tooltip: its name, number and address.
-        const QString tip =
-            form().ui.pl->model()->index(twelveRow, 0).data(Qt::ToolTipRole).toString();
+        const QString tip = form().ui.pl->model()->index(twelveRow, 0).data(Qt::ToolTipRole).toString();
         QCOMPARE(tip, QStringLiteral("Twelve\n№ 12\nudp://@239.0.0.12:1234"));
 
         // The hint goes with the first choice, made by a key as by a click.

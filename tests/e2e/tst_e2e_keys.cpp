@@ -75,9 +75,10 @@ void TestE2EKeys::drivenByKeys()
 
     // The first screen: text in the video area, where there is no picture yet.
     QVERIFY(harness.keepListOpen());
-    QVERIFY2(E2EHarness::waitUntil(
-                 [&] { return E2EHarness::inkCount(harness.screenshot(), harness.videoRect()) > 800; }, 10000),
-             "the video area shows no hint before the first channel");
+    QVERIFY2(
+        E2EHarness::waitUntil(
+            [&] { return E2EHarness::inkCount(harness.screenshot(), harness.videoRect()) > 800; }, 10000),
+        "the video area shows no hint before the first channel");
     harness.keepEvidence(QStringLiteral("first-screen"));
 
     // Page Down with nothing chosen plays the first channel, and then the next.
