@@ -521,7 +521,10 @@ int keyAgainstClick(int rounds, QTextStream& out)
         const bool byKey = (change / 2) % 2 == 1;
         QElapsedTimer clock;
         if (byKey) {
-            harness.moveMouse(harness.videoRect().center());
+            // The pointer rests where it would for the click, so that only the
+            // input differs (away from the list, the list would slide meanwhile).
+            showList(harness);
+            harness.moveMouse(harness.listItemPoint(row));
             QTest::qWait(100 + phaseMs(random));
             clock.start();
             harness.key(QStringLiteral("Next"));
