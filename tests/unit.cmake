@@ -13,6 +13,7 @@ quorvane_test(tst_language SOURCES tst_language.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_signal SOURCES tst_signal.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
