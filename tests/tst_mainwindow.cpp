@@ -231,9 +231,10 @@ private slots:
         program.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program.form));
         QTRY_COMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(url), qPrintable(dialogs.errors.first()));
         QCOMPARE(program.form.ui.pl->Count(), 0);
-        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Список каналов не получен:"));
+        QVERIFY(program.form.exchange().retryTimer().isActive());
     }
 
     void altWorksAfterTheServiceDownMessage()
