@@ -104,8 +104,9 @@ void ChannelListExchange::listDidNotCome(const std::exception& error, QString* m
     if (m_failureTold)
         return;
     m_failureTold = true;
-    *message = QStringLiteral("Не удалось получить список каналов с %1:\n%2\n\nПрограмма повторит запрос сама.")
-                   .arg(url, QString::fromUtf8(error.what()));
+    *message =
+        QStringLiteral("Не удалось получить список каналов с %1:\n%2\n\nПрограмма повторит запрос сама.")
+            .arg(url, QString::fromUtf8(error.what()));
 }
 
 bool ChannelListExchange::set_playlist(const QString& answer)

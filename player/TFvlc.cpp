@@ -135,7 +135,8 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     if (fileName_ == address) {
         // Already playing. Chosen again after another choice was given up
         // (a PIN dialog cancelled), a relayed stream without signal is tried again.
-        if (m_noSignalShown && m_relayed && m_retryDueAt < 0 && !m_probing && !m_gaveUp && m_session.hasPlayer())
+        if (m_noSignalShown && m_relayed && m_retryDueAt < 0 && !m_probing && !m_gaveUp &&
+            m_session.hasPlayer())
             scheduleRetry();
         return;
     }

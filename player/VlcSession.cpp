@@ -103,7 +103,8 @@ SignalSample VlcSession::signalSample() const
     if (m_playingMedia && libvlc_media_get_stats(m_playingMedia, &stats)) {
         // Bytes read come first; a stream the library reads in big blocks
         // still moves its decoders between them.
-        sample.progress = qint64(stats.readBytes) + stats.demuxReadBytes + stats.decodedVideo + stats.decodedAudio;
+        sample.progress =
+            qint64(stats.readBytes) + stats.demuxReadBytes + stats.decodedVideo + stats.decodedAudio;
         sample.decodedAudio = stats.decodedAudio;
         sample.decodedVideo = stats.decodedVideo;
     }

@@ -251,7 +251,7 @@ private slots:
             program.form.загр_плейлистClick(); // what the timer runs
             waits << retry.interval();
         }
-        server.reset(); // nobody listens any more
+        server.reset();                    // nobody listens any more
         program.form.загр_плейлистClick(); // what the timer runs
         waits << retry.interval();
         QCOMPARE(waits, QList<int>({1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000}));

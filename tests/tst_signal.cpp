@@ -40,8 +40,10 @@ int closedPort()
 QByteArray channelList()
 {
     QByteArray list = "{\"result\":[[";
-    list += "{\"no\":1,\"id\":1,\"icon\":\"\",\"name\":\"One\",\"host\":\"239.0.0.1\",\"port\":1234,\"pincode\":\"\"},";
-    list += "{\"no\":2,\"id\":2,\"icon\":\"\",\"name\":\"Two\",\"host\":\"239.0.0.2\",\"port\":1234,\"pincode\":\"\"},";
+    list += "{\"no\":1,\"id\":1,\"icon\":\"\",\"name\":\"One\",\"host\":\"239.0.0.1\",\"port\":1234,"
+            "\"pincode\":\"\"},";
+    list += "{\"no\":2,\"id\":2,\"icon\":\"\",\"name\":\"Two\",\"host\":\"239.0.0.2\",\"port\":1234,"
+            "\"pincode\":\"\"},";
     list += "{\"no\":3,\"id\":3,\"icon\":\"\",\"name\":\"Adult\",\"host\":\"239.0.0.3\",\"port\":1234,";
     list += "\"pincode\":\"1\"}]]}";
     return list;
@@ -272,8 +274,8 @@ private slots:
         QFETCH(QString, said);
         AnswerServer relay;
         relay.answer("no such stream", 404, "text/plain");
-        const QByteArray address =
-            relayAnswers404 ? (relay.url("/udp/239.0.0.1:1234")).toLatin1() : QByteArray("foo://239.0.0.1:1234");
+        const QByteArray address = relayAnswers404 ? (relay.url("/udp/239.0.0.1:1234")).toLatin1()
+                                                   : QByteArray("foo://239.0.0.1:1234");
         StatusRecorder statusLine;
         TFvlc& fvlc = program->fvlc;
         fake.setState(VlcPlayerState::Error);

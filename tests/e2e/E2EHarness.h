@@ -58,6 +58,9 @@ public:
     bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
     bool startService(); // the demo service on a free loopback port
     bool startStreams(); // one ffmpeg stream per channel address
+    // ffmpeg's arguments for a channel's stream: its colour, a box sliding
+    // along the bottom, a tone of its own, MPEG-TS over UDP to its address.
+    static QStringList streamArguments(const E2EChannel& channel);
     bool startProgram(); // the program, in the working folder
     // The service URL the program gets; startService() sets it.
     void setServiceUrl(const QString& url) { serviceUrl_ = url; }
