@@ -267,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestE2ENoSignal)
+QTEST_GUILESS_MAIN(TestE2ENoSignal)
 #include "tst_e2e_nosignal.moc"
