@@ -265,6 +265,43 @@ private slots:
         QVERIFY2(back >= 0, "the picture did not come back through the relay");
         qInfo("relay back after 8 s away: its picture %lld ms later", back);
     }
+
+    void theServiceIsDownAtStartAndComesUpLater()
+    {
+        // A port nobody listens on yet, where the service comes up later.
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        const QString url = QStringLiteral("http://127.0.0.1:%1/index.php").arg(port);
+        harness->setServiceUrl(url);
+        QVERIFY2(harness->startDisplay() && harness->startProgram() && harness->waitForMainWindow(),
+                 qPrintable(harness->error()));
+        // One message, which names the service.
+        QVERIFY2(E2EHarness::waitUntil([&] { return !harness->otherWindows().isEmpty(); }, 15000),
+                 "no message that the list did not come");
+        QCOMPARE(harness->otherWindows().size(), 1);
+        harness->keepEvidence(QStringLiteral("service-down"));
+
+        // The service comes up while the message is still open: the list
+        // fills behind it, without a click, and no second message comes.
+        QVERIFY(harness->launchOnDisplay(
+                    QStringLiteral("service-later"), QStringLiteral(QUORVANE_DEMO_SERVICE),
+                    {QStringLiteral("--port"), QString::number(port), QStringLiteral("--channels"),
+                     harness->workDir() + QStringLiteral("/channels.json")}) >= 0);
+        const QRect firstRow = harness->listItemRect(0).adjusted(20, 10, -130, -10);
+        const QColor colour = harness->channels().at(0).colour;
+        QVERIFY(harness->keepListOpen());
+        QVERIFY2(
+            E2EHarness::waitUntil(
+                [&] { return E2EHarness::colourCount(harness->screenshot(), firstRow, colour, 40) >= 300; },
+                45000),
+            "the list did not come by itself once the service was up");
+        QVERIFY(harness->otherWindows().size() <= 1);
+        harness->keepEvidence(QStringLiteral("service-up"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestE2ENoSignal)
