@@ -106,6 +106,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         GetPin();
         return;
     }
+    m_playsAdult = adult;
     if (pinHeld)
         m_pinGate->channelStarted(adult);
 
@@ -240,6 +241,7 @@ void TFvlc::PlayerStop()
 
 void TFvlc::PlayerDone()
 {
+    m_playsAdult = false;
     hideBusy();
     m_volumeProbe.stop();
     PlayerStop();

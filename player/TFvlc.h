@@ -42,6 +42,10 @@ public:
     void PlayerDone();
     // Asks for the PIN of an adult channel.
     void GetPin();
+    // Whether the channel last let through the PIN gate is an adult one and
+    // the player has not been shut down since. What the list or the channel
+    // table point at does not count: a reload moves them without a choice.
+    bool playsAdultChannel() const { return m_playsAdult; }
 
     // The volume slider moved to value: the player takes it.
     void TrackBar1Change(int value);
@@ -102,6 +106,7 @@ private:
     int m_sliderVolume = 0;
     int m_sliderAtStart = 0;
     int m_startsAsked = 0;
+    bool m_playsAdult = false;
 };
 
 extern TFvlc* Fvlc;
