@@ -53,7 +53,8 @@ dpkg-checkbuilddeps -d "$depends" "$work/control" || fail "Depends not met on th
 
 # The files, exactly: a demo piece or a stray file in the package shows here.
 expected=(usr/bin/quorvane "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
-  usr/share/icons/hicolor/scalable/apps/quorvane.svg)
+  usr/share/icons/hicolor/scalable/apps/quorvane.svg usr/share/man/man1/quorvane.1.gz
+  usr/share/doc/quorvane/copyright usr/share/doc/quorvane/changelog.gz)
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
 done
