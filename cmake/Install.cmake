@@ -16,6 +16,15 @@ set(QUORVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 # package for its subscribers replaces with its own.
 set(QUORVANE_PACKAGE_MAINTAINER "The Quorvane developers <packages@quorvane.invalid>" CACHE STRING
     "Maintainer field of the Debian package: \"Name <address>\" of whoever builds it")
+# A build folder configured when the default had no address keeps that
+# default in its cache; it takes the new one.
+if(QUORVANE_PACKAGE_MAINTAINER STREQUAL "Quorvane developers")
+  set_property(CACHE QUORVANE_PACKAGE_MAINTAINER PROPERTY VALUE
+               "The Quorvane developers <packages@quorvane.invalid>")
+endif()
+if(NOT QUORVANE_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(WARNING "QUORVANE_PACKAGE_MAINTAINER should read \"Name <address>\", not \"${QUORVANE_PACKAGE_MAINTAINER}\"")
+endif()
 set(QUORVANE_HOMEPAGE "https://quorvane.example.org/" CACHE STRING
     "Home page named by the package and the metainfo, ending in /; its screenshots/ folder holds the metainfo's screenshots")
 

@@ -3,8 +3,8 @@
 # folder, and looks inside it without installing it: its files (the program
 # and its desktop files, no demo pieces), its Depends (the media library that
 # is loaded at run time, and the Qt libraries, all satisfied on this machine,
-# where the program runs), the service URL compiled into its program, and the
-# desktop files as extracted from it.
+# where the program runs), the service URL compiled into its program, the
+# desktop files as extracted from it, and lintian's verdict.
 #
 #   package.sh BUILD_DIR
 set -euo pipefail
@@ -83,5 +83,13 @@ remarks=$(desktop-file-validate "$work/root/usr/share/applications/$app_id.deskt
 [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
 # Checks the metainfo together with the desktop entry and icons it names.
 appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree failed"
+
+# lintian, as a distribution checks a package: no error and no warning.
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
+  echo "lintian: no errors or warnings"
+else
+  fail "lintian:
+$(grep -v 'root privileges' "$work/lintian.log")"
+fi
 
 exit $failed
