@@ -26,8 +26,8 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << CommandLineAnswer::Help;
         QTest::newRow("-h") << QStringList{"-h"} << CommandLineAnswer::Help;
         QTest::newRow("help before version") << QStringList{"--version", "--help"} << CommandLineAnswer::Help;
-        QTest::newRow("among unknown ones") << QStringList{"--bogus", "x", "--version"}
-                                            << CommandLineAnswer::Version;
+        QTest::newRow("among unknown ones")
+            << QStringList{"--bogus", "x", "--version"} << CommandLineAnswer::Version;
     }
     void answer()
     {
@@ -44,8 +44,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("--version") << QStringList{"--version"}
                                    << QStringList{"Quorvane " QUORVANE_VERSION "\n"};
-        QTest::newRow("-v with an unknown option") << QStringList{"--bogus", "-v"}
-                                                   << QStringList{"Quorvane " QUORVANE_VERSION "\n"};
+        QTest::newRow("-v with an unknown option")
+            << QStringList{"--bogus", "-v"} << QStringList{"Quorvane " QUORVANE_VERSION "\n"};
         QTest::newRow("--help") << QStringList{"--help"}
                                 << QStringList{"Usage: ", "--help", "--version", "QUORVANE_SERVICE_URL",
                                                "QUORVANE_MEDIA_OPTIONS"};
@@ -65,6 +65,7 @@ private slots:
         const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
+        // One expected text is the whole answer; several are parts of it.
         if (expected.size() == 1)
             QCOMPARE(out, expected.first());
         for (const QString& part : expected)
