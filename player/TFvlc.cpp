@@ -127,6 +127,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         GetPin();
         return;
     }
+    m_playsAdult = adult;
     if (pinHeld)
         m_pinGate->channelStarted(adult);
 
@@ -465,6 +466,7 @@ void TFvlc::PlayerDone()
     m_signalTimer.stop();
     m_noSignalShown = false;
     hideText();
+    m_playsAdult = false;
     hideBusy();
     m_volumeProbe.stop();
     PlayerStop();

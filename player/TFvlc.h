@@ -48,6 +48,10 @@ public:
     void PlayerDone();
     // Asks for the PIN of an adult channel.
     void GetPin();
+    // Whether the channel last let through the PIN gate is an adult one and
+    // the player has not been shut down since. What the list or the channel
+    // table point at does not count: a reload moves them without a choice.
+    bool playsAdultChannel() const { return m_playsAdult; }
 
     // The name of the channel being chosen: a channel without a picture shows
     // it in the video area once its sound plays.
@@ -159,6 +163,7 @@ private:
     QNetworkAccessManager* m_relayProbe = nullptr;
     QString m_chosenChannelName;
     QString m_channelName;
+    bool m_playsAdult = false;
 };
 
 extern TFvlc* Fvlc;

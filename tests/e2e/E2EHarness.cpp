@@ -616,6 +616,52 @@ QString E2EHarness::windowStateOf(quint64 window) const
                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
 }
 
+int E2EHarness::startBottomPanel(int pixels)
+{
+    const QRect screen = screenshot().rect();
+    const int id = launchOnDisplay(QStringLiteral("panel"), QStringLiteral("xmessage"),
+                                   {QStringLiteral("-geometry"),
+                                    QStringLiteral("120x%1+%2+%3")
+                                        .arg(pixels)
+                                        .arg(screen.width() - 130)
+                                        .arg(screen.height() - pixels),
+                                    QStringLiteral("panel")});
+    if (id < 0)
+        return -1;
+    QString window;
+    if (!waitUntil(
+            [&] {
+                window = tool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("xmessage")})
+                             .section(QLatin1Char('\n'), 0, 0);
+                return !window.isEmpty();
+            },
+            5000, 100))
+        return -1;
+    // left, right, top, bottom, then where each strut starts and ends.
+    const QString strut =
+        QStringLiteral("0,0,0,%1,0,0,0,0,0,0,0,%2").arg(pixels).arg(screen.width() - 1);
+    if (!runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-f"),
+                                           QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
+                                           QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                           strut}))
+        return -1;
+    if (!waitUntil([&] { return workArea().height() == screen.height() - pixels; }, 5000, 100))
+        return -1;
+    return id;
+}
+
+QRect E2EHarness::workArea() const
+{
+    // "_NET_WORKAREA(CARDINAL) = 0, 0, 1024, 744" (one such group a desktop).
+    const QString line = tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QStringList values = line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (values.size() < 4)
+        return {};
+    return {values.at(0).trimmed().toInt(), values.at(1).trimmed().toInt(), values.at(2).trimmed().toInt(),
+            values.at(3).trimmed().toInt()};
+}
+
 QRect E2EHarness::popupMenuRect() const
 {
     if (!program_)
