@@ -354,7 +354,8 @@ private slots:
 
     // The popup menu's "развернуть" and "на весь экран", and a double-click on
     // the picture, from each state of the main window. Full screen is no
-    // border and maximised; the player stays docked and playing throughout.
+    // border and the full-screen state, which counts as maximised; the player
+    // stays docked and playing throughout.
     void maximiseAndFullScreen_data()
     {
         QTest::addColumn<QString>("from");
@@ -422,6 +423,8 @@ private slots:
 
         QCOMPARE(isMaximised(form()), maximised);
         QCOMPARE(borderStyle(form()) == BorderStyle::Sizeable, border);
+        // Full screen is the window manager's own state, so that it covers panels.
+        QCOMPARE(form().windowState().testFlag(Qt::WindowFullScreen), maximised && !border);
         QVERIFY(form().isVisible());
         QVERIFY(!form().isMinimized());
         // Still docked, in the same native window, not restarted; the list

@@ -13,6 +13,7 @@ quorvane_test(tst_language SOURCES tst_language.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_signal SOURCES tst_signal.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
@@ -26,3 +27,9 @@ endif()
 add_executable(tst_demoservice tst_demoservice.cpp)
 target_link_libraries(tst_demoservice PRIVATE quorvane_demo Qt6::Test)
 add_test(NAME tst_demoservice COMMAND tst_demoservice)
+# The command line, parsed and as the program answers it.
+quorvane_test(tst_commandline SOURCES tst_commandline.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp LINK Qt6::Core)
+target_include_directories(tst_commandline PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(tst_commandline PRIVATE QUORVANE_PROGRAM="$<TARGET_FILE:quorvane>"
+                           QUORVANE_VERSION="${PROJECT_VERSION}")
+add_dependencies(tst_commandline quorvane)

@@ -36,3 +36,5 @@ quorvane_e2e_test(tst_e2e_pin TIMEOUT 240 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.s
 quorvane_e2e_test(tst_e2e_skins TIMEOUT 180)
 quorvane_e2e_test(tst_e2e_keys TIMEOUT 180)
 quorvane_e2e_test(tst_e2e_docking TIMEOUT 300 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)
+quorvane_e2e_test(tst_e2e_nosignal TIMEOUT 300 WRAPPER ${QUORVANE_E2E_DIR}/in-netns.sh)
+target_compile_definitions(tst_e2e_nosignal PRIVATE QUORVANE_DEMO_SERVICE="$<TARGET_FILE:quorvane-demo-service>")
