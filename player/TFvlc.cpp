@@ -7,9 +7,9 @@
 #include "common/Status.h"
 #include "player/BusyIndicator.h"
 #include "player/FullScreen.h"
+#include "player/OverlayText.h"
 #include "player/PinGate.h"
 #include "player/StreamOptions.h"
-#include "player/TextOverlay.h"
 #include "player/VlcDiscovery.h"
 
 #include <QCloseEvent>
@@ -350,9 +350,10 @@ void TFvlc::showText(const QString& text)
     if (SignalText && SignalText->parent() != window)
         delete SignalText;
     if (!SignalText)
-        SignalText = new TextOverlay(window);
+        SignalText = new OverlayText(window);
+    SignalText->setPixelSize(22);
     SignalText->setText(text);
-    SignalText->centreIn(rect());
+    SignalText->placeIn(rect());
     SignalText->show();
     SignalText->raise();
 }
@@ -520,7 +521,7 @@ void TFvlc::resizeEvent(QResizeEvent* event)
     if (AniIndicator2)
         AniIndicator2->centreIn(rect());
     if (SignalText)
-        SignalText->centreIn(rect());
+        SignalText->placeIn(rect());
 }
 
 bool TFvlc::eventFilter(QObject* watched, QEvent* event)

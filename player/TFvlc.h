@@ -17,7 +17,7 @@
 
 class BusyIndicator;
 class QNetworkAccessManager;
-class TextOverlay;
+class OverlayText;
 class PinGate;
 class QAction;
 class QFrame;
@@ -93,7 +93,7 @@ public:
     QPointer<BusyIndicator> AniIndicator2;
     // "Нет сигнала", a stream that cannot be opened, or a radio channel's
     // name, over the picture; made like the busy indicator.
-    QPointer<TextOverlay> SignalText;
+    QPointer<OverlayText> SignalText;
     QMenu* PopupMenu1 = nullptr;
     QAction* MenuItem3 = nullptr;
     QAction* fullscreen = nullptr;

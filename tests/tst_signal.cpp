@@ -7,7 +7,7 @@
 
 #include "channels/TPLListBox.h"
 #include "player/BusyIndicator.h"
-#include "player/TextOverlay.h"
+#include "player/OverlayText.h"
 #include "support/AnswerServer.h"
 #include "support/FakeLibrary.h"
 #include "support/ProgramFixture.h"
