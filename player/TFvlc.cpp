@@ -351,7 +351,7 @@ void TFvlc::showText(const QString& text)
         delete SignalText;
     if (!SignalText)
         SignalText = new OverlayText(window);
-    SignalText->setPixelSize(22);
+    SignalText->setPixelSize(28);
     SignalText->setText(text);
     SignalText->placeIn(rect());
     SignalText->show();

@@ -22,7 +22,7 @@ namespace {
 constexpr int tolerance = 60;
 constexpr double shownShare = 0.25;
 // The box "Нет сигнала" is drawn in, over the picture.
-const QColor noSignalBox(0x20, 0x20, 0x20);
+const QColor noSignalBox(0x10, 0x10, 0x10);
 
 QList<E2EChannel> channels()
 {
@@ -130,8 +130,10 @@ class TestE2ENoSignal : public QObject {
     // The middle of the video area, where "Нет сигнала" is drawn.
     QRect middle() const
     {
+        // Inside the box whether the control panel is open or has slid away,
+        // which moves the video area's middle down by 25 pixels.
         const QRect video = harness->videoRect();
-        return QRect(video.center() - QPoint(50, 10), QSize(100, 20));
+        return QRect(video.center() + QPoint(-50, 5), QSize(100, 30));
     }
     bool noSignalShown() const
     {
