@@ -2,6 +2,7 @@
 
 #include "app/AltMenu.h"
 #include "app/TForm1.h"
+#include "app/TvKeys.h"
 #include "channels/GuideLines.h"
 #include "channels/GuideSource.h"
 #include "channels/LogoFetcher.h"
@@ -12,6 +13,7 @@
 #include "player/TFvlc.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QSlider>
 
 QuorvaneApplication::QuorvaneApplication()
@@ -58,6 +60,13 @@ void QuorvaneApplication::wire()
     QObject::connect(form, &TForm1::keyDown, form, &ALT_menu);
     QObject::connect(player, &TFvlc::keyDown, form, &ALT_menu);
 
+    // both windows → the television keys; the speaker → the sound
+    m_tvKeys = std::make_unique<TvKeys>(*form, *player);
+    TvKeys* keys = m_tvKeys.get();
+    QObject::connect(form, &TForm1::keyPressed, keys, &TvKeys::keyPressed);
+    QObject::connect(player, &TFvlc::keyPressed, keys, &TvKeys::keyPressed);
+    QObject::connect(form, &TForm1::speakerClicked, keys, &TvKeys::toggleSound);
+
     // PIN dialog → player
     player->setPinGate(m_fpin.get());
 
@@ -102,6 +111,8 @@ void QuorvaneApplication::wireGuide()
 
 QuorvaneApplication::~QuorvaneApplication()
 {
+    // Its text over the picture lives in the windows' native windows.
+    m_tvKeys.reset();
     // Stop the stream while the window it draws into still exists.
     m_fvlc->PlayerDone();
     // Undock, so that the main window does not take the player window with it.

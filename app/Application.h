@@ -11,6 +11,7 @@ class LogoFetcher;
 class TForm1;
 class TFpin;
 class TFvlc;
+class TvKeys;
 
 class QuorvaneApplication {
 public:
@@ -22,6 +23,7 @@ public:
     TForm1& form1() { return *m_form1; }
     TFvlc& fvlc() { return *m_fvlc; }
     TFpin& fpin() { return *m_fpin; }
+    TvKeys& tvKeys() { return *m_tvKeys; }
 
 private:
     void wire();
@@ -34,4 +36,5 @@ private:
     std::unique_ptr<GuideLines> m_guideLines;
     std::unique_ptr<GuideSource> m_guideSource;
     std::unique_ptr<LogoFetcher> m_logos;
+    std::unique_ptr<TvKeys> m_tvKeys;
 };

@@ -1,11 +1,13 @@
 #include "app/AutoHide.h"
 
 #include "app/TForm1.h"
+#include "channels/TPLListBox.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QWindow>
 
 namespace {
 
@@ -49,10 +51,22 @@ void pl_control(int, int y)
     pl_control_ = step.counter;
 }
 
-ListHold::ListHold(QWidget* list) : QObject(list), m_list(list)
+ListHold::ListHold(TPLListBox* list) : QObject(list), m_list(list)
 {
     qApp->installEventFilter(this);
 }
+
+namespace {
+
+// The top-level window that a native window belongs to.
+const QWindow* topLevelOf(const QWindow* window)
+{
+    while (window->parent())
+        window = window->parent();
+    return window;
+}
+
+} // namespace
 
 bool ListHold::eventFilter(QObject* watched, QEvent* event)
 {
@@ -63,8 +77,12 @@ bool ListHold::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = m_list->mapFromGlobal(mouse->globalPosition().toPoint());
-        if (m_list->isVisible() && m_list->rect().contains(at)) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        const QPoint at = m_list->mapFromGlobal(global);
+        const QWindow* listWindow = m_list->window()->windowHandle();
+        const bool inListsWindow = listWindow && topLevelOf(static_cast<QWindow*>(watched)) == listWindow;
+        if (inListsWindow && m_list->isVisible() && m_list->rect().contains(at) &&
+            !m_list->isOnChannelNumber(global)) {
             m_pressed = true;
             if (Form1)
                 Form1->plMouseDown();

@@ -13,16 +13,20 @@
 void pl_desctop(int x, int y);
 void pl_control(int x, int y);
 
+class TPLListBox;
+
 // Mouse presses and releases in the list, whatever the button and wherever
-// in the list, also where a drag scrolls it: a held button holds the list open.
+// in the list, also where a drag scrolls it: a held button holds the list
+// open. A press on a channel number, or one that lands in another window
+// over the list (the PIN dialog), does not.
 class ListHold final : public QObject {
 public:
-    explicit ListHold(QWidget* list);
+    explicit ListHold(TPLListBox* list);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* m_list;
+    TPLListBox* m_list;
     bool m_pressed = false;
 };

@@ -15,6 +15,7 @@ void TForm1::plChange()
     ClientDataSet1.Locate(ClientDataSet::Field::title, ui.pl->ItemByIndex(ui.pl->ItemIndex())->Text());
     const QString pin = ClientDataSet1.FieldText(ClientDataSet::Field::pin);
     const QByteArray location = ClientDataSet1.FieldText(ClientDataSet::Field::location).toLocal8Bit();
+    Fvlc->setChannelName(ClientDataSet1.FieldText(ClientDataSet::Field::title));
     Fvlc->PlayerPlay(location, pin);
 
     // The PIN dialog may have changed the selection meanwhile.

@@ -2,6 +2,7 @@
 
 #include "app/AutoHide.h"
 #include "app/ClientLayout.h"
+#include "app/InterfaceTexts.h"
 #include "channels/SampleChannels.h"
 #include "channels/TPLListBox.h"
 #include "common/Dialogs.h"
@@ -15,9 +16,13 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSlider>
 #include <QTimer>
 
 TForm1* Form1 = nullptr;
@@ -61,8 +66,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     ui.client->installEventFilter(this);
     ui.PanelTV->installEventFilter(this);
     ui.PanelControl->installEventFilter(this);
+    ui.Image2->installEventFilter(this);
     connectMenus();
     connectHandler(ui.pl, &TPLListBox::Change, this, [this] { plChange(); });
+    // The first screen's hint goes with the first choice.
+    connect(ui.pl, &TPLListBox::Change, this, [this] {
+        if (ui.pl->ItemIndex() >= 0)
+            ui.hint->hide();
+    });
+    applyInterfaceTexts();
     connectHandler(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connectHandler(ui.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     new ListHold(ui.pl);
@@ -120,6 +132,11 @@ void TForm1::layoutRegions()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui.Image2 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit speakerClicked();
+        return true;
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == ui.client)
             layoutRegions();
@@ -205,6 +222,7 @@ void TForm1::initPlayer()
 void TForm1::FormKeyDown(QKeyEvent* event)
 {
     emit keyDown(windowsKeyCode(*event));
+    emit keyPressed(event);
 }
 
 void TForm1::выходClick()
@@ -268,4 +286,33 @@ void TForm1::enClick()
 {
     ui.en->setChecked(!ui.en->isChecked());
     Lang1.setLang(ui.en->isChecked() ? QStringLiteral("ru") : QString::fromLatin1(Lang::sourceCode));
+    applyInterfaceTexts();
+}
+
+bool TForm1::englishTexts() const
+{
+    return ui.en->isChecked();
+}
+
+void TForm1::applyInterfaceTexts()
+{
+    const bool english = englishTexts();
+    ui.hint->setText(texts::firstScreen.in(english));
+    ui.Image2->setToolTip((m_soundOff ? texts::soundOff : texts::soundOn).in(english));
+    ui.TrackBar1->setToolTip(texts::volume.in(english));
+}
+
+void TForm1::showSoundOff(bool off)
+{
+    m_soundOff = off;
+    QPixmap picture(QStringLiteral(":/styles/speaker.png"));
+    if (off) {
+        // The speaker struck through.
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xE0, 0x30, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, picture.height() - 2), QPointF(picture.width() - 2, 2));
+    }
+    ui.Image2->setPixmap(picture);
+    applyInterfaceTexts();
 }

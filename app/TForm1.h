@@ -20,6 +20,7 @@ class QKeyEvent;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QKeyEvent>)
     Q_PROPERTY(qreal plWidth READ plWidth WRITE setPlWidth)
     Q_PROPERTY(qreal controlHeight READ controlHeight WRITE setControlHeight)
 
@@ -66,6 +67,11 @@ public:
     void metroClick();
     void enClick();
 
+    // The interface's texts are English ("en" ticked) rather than Russian.
+    bool englishTexts() const;
+    // The speaker shows the sound off, or on.
+    void showSoundOff(bool off);
+
     qreal plWidth() const { return m_plWidth; }
     void setPlWidth(qreal width);
     qreal controlHeight() const { return m_controlHeight; }
@@ -84,12 +90,17 @@ public:
 signals:
     // Every key pressed in this window, as its Windows key code.
     void keyDown(quint16 key);
+    // The same key press whole; a receiver that accepts it keeps it from the
+    // control that has the focus.
+    void keyPressed(QKeyEvent* event);
     // The player window is to lie in host at bounds (host's coordinates).
     void dockPlayer(QWidget* host, const QRect& bounds, BorderStyle style);
     // The player window is to be a window of its own.
     void undockPlayer();
     // The player window is to take these bounds, wherever it is.
     void placePlayer(const QRect& bounds);
+    // The speaker was clicked: the sound is to go off, or on again.
+    void speakerClicked();
 
 protected:
     bool event(QEvent* event) override;
@@ -101,10 +112,13 @@ private:
     void layoutRegions();
     void initPlayer();
     void dockPlayerWindow();
+    // The hint and the tooltips in the interface's language.
+    void applyInterfaceTexts();
 
     bool initFlg = false;
     qreal m_plWidth = plClosedWidth;
     qreal m_controlHeight = controlOpenHeight;
+    bool m_soundOff = false;
     std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<ChannelListExchange> m_exchange;
     std::unique_ptr<Skins> m_skins;

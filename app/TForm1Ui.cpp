@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -70,6 +71,13 @@ void TForm1Ui::createRegions()
     PanelTV->setObjectName(QStringLiteral("PanelTV"));
     PanelTV->setFrameShape(QFrame::StyledPanel);
     PanelTV->setAutoFillBackground(true);
+    hint = new QLabel(PanelTV);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    auto* hintLayout = new QVBoxLayout(PanelTV);
+    hintLayout->setContentsMargins(24, 24, 24, 24);
+    hintLayout->addWidget(hint);
 
     pl = new TPLListBox(client);
 
@@ -85,6 +93,8 @@ void TForm1Ui::createControlPanel()
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(QPixmap(QStringLiteral(":/styles/speaker.png")));
     Image2->setAlignment(Qt::AlignCenter);
+    // A click turns the sound off and on.
+    Image2->setCursor(Qt::PointingHandCursor);
 
     TrackBar1 = new QSlider(Qt::Horizontal, PanelControl);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));

@@ -26,6 +26,8 @@ struct TForm1Ui {
     QWidget* client = nullptr;
 
     QFrame* PanelTV = nullptr;
+    // What a newcomer reads in the video area until the first channel is chosen.
+    QLabel* hint = nullptr;
     TPLListBox* pl = nullptr;
     QFrame* PanelControl = nullptr;
     QFrame* StatusBar1 = nullptr;

@@ -1,20 +1,34 @@
 // Quorvane: a TV client for the provider's channels.
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/TForm1.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLineAnswer answer = commandLineAnswer(arguments); answer != CommandLineAnswer::Run) {
+        // A window-less application object, so that --help answers without a display.
+        const QCoreApplication core(argc, argv);
+        std::fputs(commandLineText(answer).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
 #if defined(Q_OS_LINUX)
     // The media library draws into X11 windows.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The desktop entry's name, so that a desktop shows the entry's icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("net.quorvane.Quorvane"));
 

@@ -20,6 +20,8 @@
 //                                 and the program's log lines meanwhile
 //   bench_zap memory [changes]    memory, threads and descriptors of the
 //                                 program over many changes (default 1000)
+//   bench_zap keys [rounds]       the same changes asked for by Page Down and
+//                                 by a click on the row, interleaved
 //
 // QUORVANE_MEDIA_OPTIONS is handed on to the program, to compare option sets.
 
@@ -495,6 +497,58 @@ int trace(int rounds, QTextStream& out)
     return 0;
 }
 
+// A change asked for by the Page Down key against one asked for by a click on
+// the row: both go through the list's selection, so the key must be no slower.
+// Four changes a round: a click and a key press to each of the two channels.
+int keyAgainstClick(int rounds, QTextStream& out)
+{
+    const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
+    const Kind kind{QStringLiteral("mpeg2video"), 12};
+    E2EHarness harness(twoChannels(base, kind));
+    if (!startAll(harness, out) || !showList(harness))
+        return 1;
+    const QList<E2EChannel> channels = harness.channels();
+    // A first start, not counted; row 1 plays.
+    harness.click(harness.listItemRect(1).center() + QPoint(60, 0));
+    QTest::qWait(3000);
+    std::mt19937 random(static_cast<unsigned>(kind.gop));
+    std::uniform_int_distribution<int> phaseMs(0, kind.gop * 40);
+    const QString click = QStringLiteral("click"), key = QStringLiteral("Page Down");
+    std::map<QString, QList<double>> picture, moving;
+    for (int change = 0; change < rounds * 4; ++change) {
+        // Row 0 and row 1 by turns; Page Down from one is the other, round the end.
+        const int row = change % 2;
+        const bool byKey = (change / 2) % 2 == 1;
+        QElapsedTimer clock;
+        if (byKey) {
+            // The pointer rests where it would for the click, so that only the
+            // input differs (away from the list, the list would slide meanwhile).
+            showList(harness);
+            harness.moveMouse(harness.listItemPoint(row));
+            QTest::qWait(100 + phaseMs(random));
+            clock.start();
+            harness.key(QStringLiteral("Next"));
+        } else {
+            chooseRow(harness, row, 100 + phaseMs(random), clock);
+        }
+        const QRect video = harness.videoRect();
+        const Change c = watchChange(
+            harness, [&](const QImage&) { return video; }, channels[row].colour, clock, spinnerArea(video));
+        const QString& how = byKey ? key : click;
+        if (c.moving >= 0) {
+            picture[how] << c.picture;
+            moving[how] << c.moving;
+        }
+    }
+    out << "| asked by | to first picture, ms | to steady motion, ms |\n|---|---:|---:|\n";
+    for (const QString& how : {click, key})
+        out << "| " << how << " | " << stats(picture[how]) << " | " << stats(moving[how]) << " |\n";
+    out << "\nPage Down / click, medians: first picture "
+        << QString::number(median(picture[key]) / median(picture[click]), 'f', 2) << ", steady motion "
+        << QString::number(median(moving[key]) / median(moving[click]), 'f', 2) << Qt::endl;
+    return 0;
+}
+
 struct Usage {
     double rssMb = 0;
     int threads = 0;
@@ -572,6 +626,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("memory"))
         return memory(args.size() > 1 ? args.at(1).toInt() : 1000, out);
+    if (args.value(0) == QLatin1String("keys"))
+        return keyAgainstClick(args.size() > 1 ? std::max(1, args.at(1).toInt()) : 5, out);
     if (args.value(0) == QLatin1String("trace"))
         return trace(args.size() > 1 ? args.at(1).toInt() : 2, out);
     const int rounds = args.isEmpty() ? 5 : std::max(1, args.at(0).toInt());

@@ -55,6 +55,8 @@ void pl_set(TPLListBox& pl, const ClientDataSet& table)
 ChannelListExchange::ChannelListExchange(TPLListBox& pl, ClientDataSet& table, std::function<bool()> relayOn)
     : m_pl(pl), m_table(table), m_relayOn(std::move(relayOn))
 {
+    m_retryTimer.setSingleShot(true);
+    QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { загр_плейлистClick(); });
 }
 
 void ChannelListExchange::загр_плейлистClick()
@@ -65,15 +67,48 @@ void ChannelListExchange::загр_плейлистClick()
         m_reloadPending = true;
         return;
     }
-    m_loading = true;
-    const auto done = qScopeGuard([this] { m_loading = false; });
+    m_retryTimer.stop();
+    QString message;
+    {
+        m_loading = true;
+        const auto done = qScopeGuard([this] { m_loading = false; });
+        do {
+            m_reloadPending = false;
+            status(QStringLiteral("Соединение с сервером"), QStringLiteral("..."), 0);
+            try {
+                SendHTTP(QString::fromLatin1(channelListRequestBody), serviceEndpointUrl(),
+                         [this](const QString& answer) { return set_playlist(answer); });
+                // An answer came, a bad one too: the service is there.
+                m_retryTimer.stop();
+                m_backoff.reset();
+                m_failureTold = false;
+            } catch (const RequestInterrupted&) {
+                m_retryTimer.stop();
+                throw; // the program is quitting
+            } catch (const TransportError& error) {
+                listDidNotCome(error, &message);
+            }
+        } while (m_reloadPending);
+    }
+    // Told once the request is over, so that the next try can run while the
+    // message is still up and fill the list behind it.
+    if (!message.isEmpty())
+        dialogs::reportError(TransportError(message.toStdString()));
+}
 
-    do {
-        m_reloadPending = false;
-        status(QStringLiteral("Соединение с сервером"), QStringLiteral("..."), 0);
-        SendHTTP(QString::fromLatin1(channelListRequestBody), serviceEndpointUrl(),
-                 [this](const QString& answer) { return set_playlist(answer); });
-    } while (m_reloadPending);
+void ChannelListExchange::listDidNotCome(const std::exception& error, QString* message)
+{
+    const QString url = serviceEndpointUrl();
+    const int wait = m_backoff.next();
+    status(QStringLiteral("Список каналов не получен:"),
+           QStringLiteral("%1, новый запрос через %2 с").arg(url).arg(wait / 1000), 0);
+    m_retryTimer.start(wait);
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    *message =
+        QStringLiteral("Не удалось получить список каналов с %1:\n%2\n\nПрограмма повторит запрос сама.")
+            .arg(url, QString::fromUtf8(error.what()));
 }
 
 bool ChannelListExchange::set_playlist(const QString& answer)

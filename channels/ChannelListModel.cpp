@@ -37,6 +37,10 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
         return text("CHD");
     case ProgrammeRole:
         return text("CHEPG");
+    case Qt::ToolTipRole:
+        // Name, number and address, also where the row is too narrow to show them.
+        return QStringLiteral("%1\n№ %2\n%3")
+            .arg(text("text").toString(), text("CHN").toString(), text("CHD").toString());
     case IconRole:
         if (const PLStyleElement* image = style.FindStyleResource(QStringLiteral("image")))
             return image->picture;

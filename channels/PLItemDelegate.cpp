@@ -12,7 +12,7 @@ namespace {
 // 30 with a right padding of 3; three lines from the bottom up (address 15,
 // programme 15, name 23) and 5 empty units above them.
 constexpr int margin = 3;
-constexpr int numberColumn = 25;
+constexpr int numberColumnWidth = 25;
 constexpr int imageColumn = 30;
 constexpr int imagePadding = 3;
 constexpr int iconSize = 26;
@@ -31,8 +31,8 @@ QFont styleFont(const QString& family, int pixelSize, bool bold = false)
 struct PLItemFonts {
     QFont number = styleFont(QStringLiteral("Showcard Gothic"), 12, true);
     QFont name = styleFont(QStringLiteral("Tahoma"), 16, true);
-    QFont programme = styleFont(QString(), 12);
-    QFont address = styleFont(QString(), 10);
+    QFont programme = PLItemDelegate::lineFont(12);
+    QFont address = PLItemDelegate::lineFont(10);
 };
 
 const PLItemFonts& fonts()
@@ -67,6 +67,22 @@ PLItemInks plitemInks(const QColor& listText)
 
 PLItemDelegate::PLItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+QRect PLItemDelegate::numberColumn(const QRect& itemRect)
+{
+    const QRect r = itemRect.adjusted(margin, margin, -margin, -margin);
+    return {r.left(), r.top(), numberColumnWidth, r.height()};
+}
+
+QFont PLItemDelegate::lineFont(int pixelSize)
+{
+    // An empty family would leave the choice to the font matcher, which may
+    // answer with a serif face beside the sans names.
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(false);
+    return font;
+}
+
 QSize PLItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     // As wide as the view shows.
@@ -90,7 +106,7 @@ void PLItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     painter->save();
     const QRect r = option.rect.adjusted(margin, margin, -margin, -margin);
-    const QRect numberRect(r.left(), r.top(), numberColumn, r.height());
+    const QRect numberRect = PLItemDelegate::numberColumn(option.rect);
     const QRect imageRect(numberRect.right() + 1, r.top(), imageColumn - imagePadding, r.height());
     const QRect textArea(imageRect.right() + 1 + imagePadding, r.top(),
                          r.right() - imageRect.right() - imagePadding, r.height());

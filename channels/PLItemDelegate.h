@@ -25,6 +25,12 @@ class PLItemDelegate final : public QStyledItemDelegate {
 public:
     static constexpr int itemHeight = 64;
 
+    // Where an item of itemRect shows its channel number.
+    static QRect numberColumn(const QRect& itemRect);
+    // The font of the programme and address lines, which name no font of
+    // their own: the application's.
+    static QFont lineFont(int pixelSize);
+
     explicit PLItemDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -24,8 +24,8 @@ TPLListBox::TPLListBox(QWidget* parent) : QListView(parent), m_model(new Channel
     // The selection, not the view's current index, is the chosen channel: the
     // view moves its current index on its own, for instance when it gets focus.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        onSelectedRowChanged(rows.isEmpty() ? -1 : rows.first().row());
+        if (!m_keyInProgress)
+            onSelectedRowChanged(selectedRow());
     });
 }
 
@@ -61,6 +61,23 @@ void TPLListBox::SetItemIndex(int index)
     const QModelIndex i = m_model->index(index);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     scrollTo(i);
+}
+
+int TPLListBox::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TPLListBox::keyPressEvent(QKeyEvent* event)
+{
+    // The view moves its current row and then selects it in two steps. The
+    // choice may open a modal dialog whose cancel chooses another row; told
+    // between the two steps, the second would choose the first row again.
+    m_keyInProgress = true;
+    QListView::keyPressEvent(event);
+    m_keyInProgress = false;
+    onSelectedRowChanged(selectedRow());
 }
 
 void TPLListBox::onSelectedRowChanged(int row)
@@ -106,14 +123,23 @@ void TPLListBox::FreeItemStyles()
     viewport()->update();
 }
 
+bool TPLListBox::isOnChannelNumber(const QPoint& globalPos) const
+{
+    const QPoint at = viewport()->mapFromGlobal(globalPos);
+    const QModelIndex index = indexAt(at);
+    return index.isValid() && viewport()->rect().contains(at) &&
+           PLItemDelegate::numberColumn(visualRect(index)).contains(at);
+}
+
 void TPLListBox::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_mouseTracking || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         QListView::mousePressEvent(event);
         return;
     }
     // The scroller hands a press on only once it is sure of nothing; a drag
-    // may still begin after it, so the press must not choose yet.
+    // may still begin after it, so the press must not choose yet. Without the
+    // scroller, a drag must not choose every row it crosses either.
     m_pressAt = event->position().toPoint();
     m_choiceArmed = true;
     setFocus(Qt::MouseFocusReason);
@@ -122,10 +148,6 @@ void TPLListBox::mousePressEvent(QMouseEvent* event)
 
 void TPLListBox::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_mouseTracking) {
-        QListView::mouseMoveEvent(event);
-        return;
-    }
     if (m_choiceArmed &&
         (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
         m_choiceArmed = false;
@@ -134,15 +156,16 @@ void TPLListBox::mouseMoveEvent(QMouseEvent* event)
 
 void TPLListBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_mouseTracking || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         QListView::mouseReleaseEvent(event);
         return;
     }
+    const QScroller::State scrolling = QScroller::scroller(viewport())->state();
     const bool click = m_choiceArmed &&
                        (event->position().toPoint() - m_pressAt).manhattanLength() <
                            QApplication::startDragDistance() &&
-                       QScroller::scroller(viewport())->state() != QScroller::Dragging &&
-                       QScroller::scroller(viewport())->state() != QScroller::Scrolling;
+                       (!m_mouseTracking ||
+                        (scrolling != QScroller::Dragging && scrolling != QScroller::Scrolling));
     m_choiceArmed = false;
     event->accept();
     if (!click)

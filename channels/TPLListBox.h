@@ -38,10 +38,14 @@ public:
     // Releases every item's applied style; they are applied again as they are painted.
     void FreeItemStyles();
 
+    // Whether the screen point lies on an item's channel number.
+    bool isOnChannelNumber(const QPoint& globalPos) const;
+
 signals:
     void Change();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -49,13 +53,17 @@ protected:
 
 private:
     void onSelectedRowChanged(int row);
+    int selectedRow() const;
 
     ChannelListModel* m_model;
     int m_itemIndex = -1;
     bool m_mouseTracking = false;
     bool m_smallScrollBars = false;
-    // With touch-style scrolling a press only arms a choice; the release
-    // chooses, unless the pointer has travelled (a drag scrolls instead).
+    // While the view handles a key, the choice is told once the key is done.
+    bool m_keyInProgress = false;
+    // A press only arms a choice; the release chooses, unless the pointer has
+    // travelled: with touch-style scrolling a drag scrolls, without it a drag
+    // over the rows chooses none of them.
     QPoint m_pressAt;
     bool m_choiceArmed = false;
 };

@@ -1,7 +1,10 @@
 #include "common/Dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -51,13 +54,31 @@ void WidgetBackend::messageBox(QWidget* owner, const QString& text, const QStrin
     box.exec();
 }
 
+int captionFitWidth(const QString& caption, const QFont& font)
+{
+    // Window managers draw titles in a bold face, often a size larger, beside
+    // an icon and up to three buttons.
+    QFont title = font;
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    constexpr int decorations = 4 * 24 + 24;
+    return QFontMetrics(title).horizontalAdvance(caption) + decorations;
+}
+
 QString WidgetBackend::inputBox(const QString& caption, const QString& prompt, const QString& defaultText)
 {
     KeyboardComesBack keyboard;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(activeOwner(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : defaultText;
+    QInputDialog dialog(activeOwner());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // Sized for the short prompt alone, the box would cut its own caption.
+    // Its layout sets the box's own limits, so the edit is widened instead.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(captionFitWidth(caption, dialog.font()) - margins.left() - margins.right());
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
 }
 
 void WidgetBackend::reportError(const QString& text)

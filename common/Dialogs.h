@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QFont;
 class QWidget;
 
 namespace dialogs {
@@ -36,6 +37,9 @@ public:
     QString inputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
     void reportError(const QString& text) override;
 };
+
+// The width a dialog needs for the window manager to show its whole caption.
+int captionFitWidth(const QString& caption, const QFont& font);
 
 // Installs backend (not owned); nullptr restores the real dialogs.
 void setBackend(Backend* backend);

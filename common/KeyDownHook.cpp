@@ -20,7 +20,13 @@ bool KeyDownHook::eventFilter(QObject* watched, QEvent* event)
     if (!target)
         target = QApplication::activeWindow();
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget == target && widget->window() == m_window)
-        m_handler(static_cast<QKeyEvent*>(event));
-    return false;
+    if (widget != target || widget->window() != m_window)
+        return false;
+    // A handler that accepts the key keeps it from the focused control.
+    const bool wasAccepted = event->isAccepted();
+    event->ignore();
+    m_handler(static_cast<QKeyEvent*>(event));
+    const bool taken = event->isAccepted();
+    event->setAccepted(wasAccepted);
+    return taken;
 }

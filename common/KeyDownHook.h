@@ -1,6 +1,7 @@
 #pragma once
 // Delivers every key press aimed at a window, whichever of its children has
-// the focus, to one handler: the window's key-down event.
+// the focus, to one handler: the window's key-down event. The handler gets
+// the press ignored; accepting it keeps it from the focused child.
 
 #include <QObject>
 #include <functional>

@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -28,32 +30,48 @@ namespace {
 constexpr int editButtonWidth = 28;
 constexpr int editButtonHeight = 18;
 
-// The edit buttons' pictures, drawn here so that they follow the text colour.
-QIcon editButtonIcon(bool eye, const QColor& colour)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.5));
-    if (eye) {
-        QPainterPath lid;
-        lid.moveTo(1, 8);
-        lid.quadTo(8, 1, 15, 8);
-        lid.quadTo(8, 15, 1, 8);
-        painter.drawPath(lid);
-        painter.setBrush(colour);
-        painter.drawEllipse(QPointF(8, 8), 2.5, 2.5);
-    } else {
-        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
-        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-    return QIcon(pixmap);
-}
+// A button inside the PIN edit. Its picture is drawn at each paint in the
+// edit's text colour, so it follows whatever skin the dialog wears.
+class EditButton final : public QToolButton {
+public:
+    enum class Glyph { Eye, Cross };
+    EditButton(QLineEdit* edit, Glyph glyph) : QToolButton(edit), m_edit(edit), m_glyph(glyph) {}
 
-QToolButton* makeEditButton(QLineEdit* edit, const char* name, const char* styleLookup, bool eye)
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const QColor colour = m_edit->palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                      QPalette::Text);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(QRectF(rect()).center() - QPointF(8, 8));
+        painter.setPen(QPen(colour, 1.5));
+        if (m_glyph == Glyph::Eye) {
+            QPainterPath lid;
+            lid.moveTo(1, 8);
+            lid.quadTo(8, 1, 15, 8);
+            lid.quadTo(8, 15, 1, 8);
+            painter.drawPath(lid);
+            painter.setBrush(colour);
+            painter.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+        } else {
+            painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+            painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+        }
+    }
+
+private:
+    QLineEdit* m_edit;
+    Glyph m_glyph;
+};
+
+QToolButton* makeEditButton(QLineEdit* edit, const char* name, const char* styleLookup, EditButton::Glyph glyph)
 {
-    auto* button = new QToolButton(edit);
+    auto* button = new EditButton(edit, glyph);
     button->setObjectName(QString::fromLatin1(name));
     button->setProperty("styleLookup", QString::fromLatin1(styleLookup));
     // Pressing it must not take the focus from the edit.
@@ -61,8 +79,6 @@ QToolButton* makeEditButton(QLineEdit* edit, const char* name, const char* style
     button->setCursor(Qt::ArrowCursor);
     button->setAutoRaise(true);
     button->setFixedSize(editButtonWidth, editButtonHeight);
-    button->setIcon(editButtonIcon(eye, edit->palette().color(QPalette::Text)));
-    button->setIconSize(QSize(14, 14));
     return button;
 }
 
@@ -85,8 +101,8 @@ TFpin::TFpin(QWidget* parent)
     pincode->setGeometry(24, 48, 169, 22);
     pincode->setEchoMode(QLineEdit::Password);
     // The two buttons side by side at the edit's right end, the reveal button first.
-    PasswordEditButton1 = makeEditButton(pincode, "PasswordEditButton1", "passwordeditbutton", true);
-    ClearEditButton1 = makeEditButton(pincode, "ClearEditButton1", "cleareditbutton", false);
+    PasswordEditButton1 = makeEditButton(pincode, "PasswordEditButton1", "passwordeditbutton", EditButton::Glyph::Eye);
+    ClearEditButton1 = makeEditButton(pincode, "ClearEditButton1", "cleareditbutton", EditButton::Glyph::Cross);
     const int buttonsTop = (pincode->height() - editButtonHeight) / 2;
     ClearEditButton1->move(pincode->width() - 2 - editButtonWidth, buttonsTop);
     PasswordEditButton1->move(ClearEditButton1->x() - editButtonWidth, buttonsTop);
@@ -288,8 +304,9 @@ void TFpin::FormClose()
 
 void TFpin::Timer1Timer()
 {
-    const ChannelRecord* record = m_table ? m_table->Current() : nullptr;
-    if (record && record->pin == QLatin1String("1"))
+    // The channel the player was last given, not the table's cursor: reloading
+    // the list leaves the cursor on its last record, whatever plays.
+    if (m_player && m_player->playsAdultChannel())
         return;
     pincode->clear();
     Timer1->stop();

@@ -6,7 +6,8 @@
 bool isMaximised(const QWidget& window)
 {
     const Qt::WindowStates state = window.windowState();
-    return state.testFlag(Qt::WindowMaximized) && !state.testFlag(Qt::WindowMinimized);
+    return (state.testFlag(Qt::WindowMaximized) || state.testFlag(Qt::WindowFullScreen)) &&
+           !state.testFlag(Qt::WindowMinimized);
 }
 
 BorderStyle borderStyle(const QWidget& window)
@@ -29,6 +30,11 @@ void setBorderStyle(QWidget& window, BorderStyle style)
         handle->setFlags(flags);
 }
 
+bool inFullScreen(const QWidget& window)
+{
+    return window.isFullScreen() || (isMaximised(window) && borderStyle(window) == BorderStyle::None);
+}
+
 void toggleMaximised(QWidget& window)
 {
     if (isMaximised(window))
@@ -44,6 +50,6 @@ void toggleFullScreen(QWidget& window)
         setBorderStyle(window, BorderStyle::Sizeable);
     } else {
         setBorderStyle(window, BorderStyle::None);
-        window.showMaximized();
+        window.showFullScreen();
     }
 }

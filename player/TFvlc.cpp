@@ -7,6 +7,7 @@
 #include "common/Status.h"
 #include "player/BusyIndicator.h"
 #include "player/FullScreen.h"
+#include "player/OverlayText.h"
 #include "player/PinGate.h"
 #include "player/StreamOptions.h"
 #include "player/VlcDiscovery.h"
@@ -15,6 +16,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -24,6 +28,15 @@ namespace {
 // Pictures shown by the time the picture is taken to move: the first one, and
 // the one the library may show right after it, come before the stream's clock runs.
 constexpr int kMovingPictures = 3;
+
+const QString kNoSignal = QStringLiteral("Нет сигнала");
+const QString kCannotOpen = QStringLiteral("Поток не открывается");
+
+bool isRelayed(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -70,6 +83,11 @@ TFvlc::TFvlc(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     m_volumeProbe.setInterval(200);
     connect(&m_volumeProbe, &QTimer::timeout, this, [this] { syncVolumeSlider(); });
+
+    m_steadyClock.start();
+    m_clock = [this] { return m_steadyClock.elapsed(); };
+    m_signalTimer.setInterval(250);
+    connect(&m_signalTimer, &QTimer::timeout, this, [this] { SignalTimerTimer(); });
 }
 
 TFvlc::~TFvlc()
@@ -94,6 +112,9 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     // Waiting events run below, and may choose another channel in the middle
     // of this start; the newest choice wins.
     const int thisStart = ++m_startsAsked;
+    // Another channel ends the tries of the one before at once.
+    if (address != fileName_)
+        cancelRecovery();
     status(QStringLiteral("Открываем поток:"), address, 0);
     QCoreApplication::processEvents();
     if (thisStart != m_startsAsked)
@@ -106,19 +127,28 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         GetPin();
         return;
     }
+    m_playsAdult = adult;
     if (pinHeld)
         m_pinGate->channelStarted(adult);
 
     if (!isVisible())
         show();
-    if (fileName_ == address)
-        return; // already playing
+    if (fileName_ == address) {
+        // Already playing. Chosen again after another choice was given up
+        // (a PIN dialog cancelled), a relayed stream without signal is tried again.
+        if (m_noSignalShown && m_relayed && m_retryDueAt < 0 && !m_probing && !m_gaveUp &&
+            m_session.hasPlayer())
+            scheduleRetry();
+        return;
+    }
 
     if (!VLCLibraryReady()) {
         reportCannotPlay(address, QStringLiteral("библиотека VLC не загружена"));
         return;
     }
     fileName_ = address;
+    cancelRecovery();
+    hideText();
     PlayerStop();
     m_session.release();
 
@@ -134,11 +164,204 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         return;
     }
     vlcPlayFlg = true;
+    watchNewStream(fileName, address, adult);
 
     m_volumeProbesLeft = 25;
     m_sliderAtStart = m_sliderVolume;
     syncVolumeSlider();
     status(QStringLiteral("Воспроизводим поток:"), address, 0);
+}
+
+void TFvlc::watchNewStream(const QByteArray& location, const QString& address, bool adult)
+{
+    m_location = location;
+    m_address = address;
+    m_adult = adult;
+    m_relayed = isRelayed(address);
+    m_channelName = m_chosenChannelName;
+    m_backoff.reset();
+    m_noSignalShown = false;
+    m_gaveUp = false;
+    m_watch.start(m_clock());
+    m_signalTimer.start();
+}
+
+void TFvlc::SignalTimerTimer()
+{
+    if (!m_session.hasPlayer() || !VLCLibraryReady()) {
+        m_signalTimer.stop();
+        return;
+    }
+    const qint64 now = m_clock();
+    // The library may make a window of its own for a picture at any moment,
+    // a restarted stream's too: the text stays above it.
+    if (SignalText && SignalText->isVisible())
+        SignalText->raise();
+    if (m_retryDueAt >= 0) {
+        if (now >= m_retryDueAt)
+            restartStream();
+        return;
+    }
+    if (m_gaveUp || m_probing)
+        return;
+    switch (m_watch.look(now, m_session.signalSample())) {
+    case SignalWatch::State::Waiting:
+        return;
+    case SignalWatch::State::Flowing:
+        m_backoff.reset();
+        if (m_noSignalShown) {
+            signalReturned();
+            return;
+        }
+        if (m_watch.soundOnly(now) && !m_session.hasVideoOutput()) {
+            // Sound and no picture: a radio channel. Its name in place of a
+            // picture, and nothing turning for ever.
+            hideBusy();
+            showText(m_channelName.isEmpty() ? m_address : m_channelName);
+        } else if (SignalText && SignalText->isVisible() && m_session.hasVideoOutput()) {
+            hideText();
+        }
+        return;
+    case SignalWatch::State::NoSignal:
+        if (!m_noSignalShown)
+            showNoSignal();
+        return;
+    case SignalWatch::State::Over:
+        streamOver();
+        return;
+    }
+}
+
+void TFvlc::showNoSignal()
+{
+    m_noSignalShown = true;
+    hideBusy();
+    showText(kNoSignal);
+    status(QStringLiteral("Нет сигнала:"), m_address, 0);
+}
+
+void TFvlc::signalReturned()
+{
+    m_noSignalShown = false;
+    hideText();
+    status(QStringLiteral("Воспроизводим поток:"), m_address, 0);
+}
+
+void TFvlc::streamOver()
+{
+    // Only a relay's connection comes and goes; any other stream that the
+    // library ends or gives up on cannot be opened, and trying again would
+    // only fail again.
+    if (!m_relayed) {
+        cannotOpen(QStringLiteral("поток не открывается"));
+        return;
+    }
+    probeRelay();
+    if (!m_noSignalShown)
+        showNoSignal();
+}
+
+void TFvlc::probeRelay()
+{
+    // The library does not tell a relay that refuses the connection (which
+    // may come back) from one that answers that it has no such stream (which
+    // will not): the relay is asked once more, without waiting for it.
+    m_probing = true;
+    if (!m_relayProbe)
+        m_relayProbe = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(m_address)};
+    request.setTransferTimeout(5000);
+    QNetworkReply* reply = m_relayProbe->get(request);
+    const int serial = m_recoverySerial;
+    auto decided = std::make_shared<bool>(false);
+    auto decide = [this, reply, serial, decided] {
+        if (*decided)
+            return;
+        *decided = true;
+        const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        // Only the status matters; the stream itself is not read.
+        reply->abort();
+        reply->deleteLater();
+        if (serial != m_recoverySerial || !m_probing)
+            return;
+        m_probing = false;
+        const int answer = code.isValid() ? code.toInt() : 0;
+        if (answer >= 400 && answer < 500)
+            cannotOpen(QStringLiteral("прокси ответил %1 %2").arg(answer).arg(reason).trimmed());
+        else
+            scheduleRetry();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, decide);
+    connect(reply, &QNetworkReply::finished, this, decide);
+}
+
+void TFvlc::scheduleRetry()
+{
+    m_probing = false;
+    m_retryDueAt = m_clock() + m_backoff.next();
+}
+
+void TFvlc::restartStream()
+{
+    m_retryDueAt = -1;
+    // A PIN forgotten since the adult channel started keeps it off.
+    if (m_adult && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
+        m_gaveUp = true;
+        PlayerStop();
+        return;
+    }
+    PlayerStop();
+    m_session.release();
+    if (m_session.start(m_location, winId(), streamOptions()) != VlcSession::StartResult::Started) {
+        cannotOpen(QStringLiteral("библиотека VLC не открыла поток"));
+        return;
+    }
+    if (SignalText)
+        SignalText->raise();
+    m_watch.start(m_clock());
+    // The new player takes the slider's volume once it can.
+    m_volumeProbesLeft = 25;
+    m_sliderAtStart = m_sliderVolume - 1;
+    syncVolumeSlider();
+}
+
+void TFvlc::cancelRecovery()
+{
+    ++m_recoverySerial;
+    m_retryDueAt = -1;
+    m_probing = false;
+}
+
+void TFvlc::cannotOpen(const QString& reason)
+{
+    cancelRecovery();
+    m_gaveUp = true;
+    m_noSignalShown = false;
+    reportCannotPlay(m_address, reason);
+    showText(kCannotOpen);
+}
+
+void TFvlc::showText(const QString& text)
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    if (SignalText && SignalText->parent() != window)
+        delete SignalText;
+    if (!SignalText)
+        SignalText = new OverlayText(window);
+    SignalText->setPixelSize(28);
+    SignalText->setText(text);
+    SignalText->placeIn(rect());
+    SignalText->show();
+    SignalText->raise();
+}
+
+void TFvlc::hideText()
+{
+    if (SignalText)
+        SignalText->hide();
 }
 
 void TFvlc::syncVolumeSlider()
@@ -157,6 +380,9 @@ void TFvlc::syncVolumeSlider()
         }
         // The slider keeps to 0..100; a change it makes comes back here.
         emit volumeLearned(std::clamp(volume, 0, 100));
+        // The new player starts with sound; it stays off while it is off.
+        if (m_muted)
+            m_session.setVolume(0);
         return;
     }
     if (--m_volumeProbesLeft > 0)
@@ -240,6 +466,11 @@ void TFvlc::PlayerStop()
 
 void TFvlc::PlayerDone()
 {
+    cancelRecovery();
+    m_signalTimer.stop();
+    m_noSignalShown = false;
+    hideText();
+    m_playsAdult = false;
     hideBusy();
     m_volumeProbe.stop();
     PlayerStop();
@@ -258,12 +489,19 @@ void TFvlc::TrackBar1Change(int value)
 {
     m_sliderVolume = value;
     // With no player yet, or the library gone, the value waits for the next start.
-    m_session.setVolume(value);
+    m_session.setVolume(m_muted ? 0 : value);
+}
+
+void TFvlc::setMuted(bool muted)
+{
+    m_muted = muted;
+    m_session.setVolume(muted ? 0 : m_sliderVolume);
 }
 
 void TFvlc::FormKeyDown(QKeyEvent* event)
 {
     emit keyDown(windowsKeyCode(*event));
+    emit keyPressed(event);
 }
 
 void TFvlc::FormClose()
@@ -282,6 +520,8 @@ void TFvlc::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (AniIndicator2)
         AniIndicator2->centreIn(rect());
+    if (SignalText)
+        SignalText->placeIn(rect());
 }
 
 bool TFvlc::eventFilter(QObject* watched, QEvent* event)

@@ -92,6 +92,25 @@ int VlcSession::displayedPictures() const
     return libvlc_media_get_stats(m_playingMedia, &stats) ? stats.displayedPictures : -1;
 }
 
+SignalSample VlcSession::signalSample() const
+{
+    SignalSample sample;
+    if (!vlcMediaPlayer || !VLCLibraryReady())
+        return sample;
+    const auto state = static_cast<VlcPlayerState>(libvlc_media_player_get_state(vlcMediaPlayer));
+    sample.over = state == VlcPlayerState::Ended || state == VlcPlayerState::Error;
+    VlcMediaStats stats;
+    if (m_playingMedia && libvlc_media_get_stats(m_playingMedia, &stats)) {
+        // Bytes read come first; a stream the library reads in big blocks
+        // still moves its decoders between them.
+        sample.progress =
+            qint64(stats.readBytes) + stats.demuxReadBytes + stats.decodedVideo + stats.decodedAudio;
+        sample.decodedAudio = stats.decodedAudio;
+        sample.decodedVideo = stats.decodedVideo;
+    }
+    return sample;
+}
+
 int VlcSession::volume() const
 {
     return vlcMediaPlayer && VLCLibraryReady() ? libvlc_audio_get_volume(vlcMediaPlayer) : -1;

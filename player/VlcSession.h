@@ -4,6 +4,7 @@
 // start would cost each change of channel the library's whole start-up and
 // leave memory behind with each one.
 
+#include "player/SignalWatch.h"
 #include "player/vlc.h"
 
 #include <QByteArray>
@@ -36,6 +37,8 @@ public:
     bool hasVideoOutput() const;
     // The pictures shown so far; -1 while the library tells none.
     int displayedPictures() const;
+    // The media's counters and the player's state, for the signal watch.
+    SignalSample signalSample() const;
     // The player's volume; -1 while it reports none.
     int volume() const;
     void setVolume(int volume);

@@ -40,6 +40,7 @@ void (*libvlc_media_player_set_xwindow)(plibvlc_media_player_t, uint32_t drawabl
 uint32_t (*libvlc_media_player_has_vout)(plibvlc_media_player_t) = nullptr;
 void (*libvlc_media_add_option)(plibvlc_media_t, const char* option) = nullptr;
 int32_t (*libvlc_media_get_stats)(plibvlc_media_t, VlcMediaStats* stats) = nullptr;
+int32_t (*libvlc_media_player_get_state)(plibvlc_media_player_t) = nullptr;
 
 namespace {
 
@@ -100,6 +101,9 @@ const EntryPoint kEntryPoints[] = {
     {"libvlc_media_add_option", slotOf(libvlc_media_add_option)},
     // Tells a moving picture from the first still one: the pictures shown so far.
     {"libvlc_media_get_stats", slotOf(libvlc_media_get_stats)},
+    // Tells a stream that ended or failed (a relay gone, an address the
+    // library cannot open) from one that only waits for data.
+    {"libvlc_media_player_get_state", slotOf(libvlc_media_player_get_state)},
 };
 
 // The core library loaded before libvlc; unloaded after it.

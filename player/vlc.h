@@ -72,6 +72,19 @@ struct VlcMediaStats {
 };
 // Fills stats; 0 when the media has none.
 extern int32_t (*libvlc_media_get_stats)(plibvlc_media_t, VlcMediaStats* stats);
+// The player's state (libvlc_state_t of libvlc 3): it tells a stream that has
+// ended or failed from one that waits for data.
+enum class VlcPlayerState : int32_t {
+    NothingSpecial = 0,
+    Opening = 1,
+    Buffering = 2,
+    Playing = 3,
+    Paused = 4,
+    Stopped = 5,
+    Ended = 6,
+    Error = 7,
+};
+extern int32_t (*libvlc_media_player_get_state)(plibvlc_media_player_t);
 
 struct VlcLibraryLocation {
     QString folder;

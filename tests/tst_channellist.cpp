@@ -221,28 +221,69 @@ private slots:
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), channels);
     }
 
-    void aFailedRequestKeepsTheList()
+    void aFailedRequestKeepsTheListAndAsksAgainByItself()
     {
         auto server = std::make_unique<AnswerServer>();
         ProgramFixture program(server->url());
         DialogRecorder& dialogs = program.dialogs;
+        QTimer& retry = program.form.exchange().retryTimer();
         server->answer("{\"result\":[[" + channel(1) + "," + channel(2) + "]]}");
         program.form.загр_плейлистClick();
+        QVERIFY(!retry.isActive());
 
+        // One message, which names the service; the status line says the
+        // list did not come and when it is asked for again.
         server->answer("{}", 503);
-        dialogs::reportErrors([&] { program.form.загр_плейлистClick(); });
+        program.form.загр_плейлистClick();
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY2(dialogs.errors.first().contains("503"), qPrintable(dialogs.errors.first()));
+        QVERIFY2(dialogs.errors.first().contains(server->url()), qPrintable(dialogs.errors.first()));
         QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1", "Channel 2"}));
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), 2);
-        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Список каналов не получен:"));
+        QCOMPARE(program.form.ui.status2->text(), server->url() + QStringLiteral(", новый запрос через 1 с"));
 
-        server.reset(); // nobody listens any more
-        dialogs::reportErrors([&] { program.form.загр_плейлистClick(); });
-        QCOMPARE(dialogs.errors.size(), 2);
+        // The timer's tries: each waits twice as long, up to 30 s, and none
+        // tells again.
+        QList<int> waits{retry.interval()};
+        for (int i = 0; i < 7; ++i) {
+            QVERIFY(retry.isActive());
+            program.form.загр_плейлистClick(); // what the timer runs
+            waits << retry.interval();
+        }
+        server.reset();                    // nobody listens any more
+        program.form.загр_плейлистClick(); // what the timer runs
+        waits << retry.interval();
+        QCOMPARE(waits, QList<int>({1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000}));
+        QCOMPARE(dialogs.errors.size(), 1);
         QCOMPARE(program.form.ui.pl->Count(), 2);
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void theListComesByItselfOnceTheServiceAnswers()
+    {
+        AnswerServer server;
+        ProgramFixture program(server.url());
+        DialogRecorder& dialogs = program.dialogs;
+        QTimer& retry = program.form.exchange().retryTimer();
+        server.answer("{}", 503);
+        program.form.загр_плейлистClick();
+        program.form.загр_плейлистClick(); // what the timer runs
+        QCOMPARE(program.form.ui.pl->Count(), 0);
+
+        server.answer("{\"result\":[[" + channel(1) + "]]}");
+        program.form.загр_плейлистClick(); // what the timer runs
+        QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1"}));
+        QVERIFY(!retry.isActive());
+        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("данные получены"));
+        QCOMPARE(dialogs.errors.size(), 1);
+
+        // A later failure is a new series: told once more, from the shortest wait.
+        server.answer("{}", 500);
+        program.form.загр_плейлистClick();
+        QCOMPARE(dialogs.errors.size(), 2);
+        QCOMPARE(retry.interval(), 1000);
+        QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1"}));
     }
 };
 

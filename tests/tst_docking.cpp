@@ -87,16 +87,7 @@ private slots:
     void cleanup()
     {
         player().PlayerDone();
-        // Qt 6.4's offscreen platform crashes when a main window is destroyed
-        // after a native child that it painted has been painted, and then
-        // destroyed, as a top-level window of its own. Docked and painted
-        // once more, the player and its native parts go as ordinary children.
-        player().dock(form().clientArea(), QRect(0, 0, 50, 50), BorderStyle::None);
-        player().show();
-        for (QWidget* part : player().findChildren<QWidget*>())
-            if (part->internalWinId())
-                part->show();
-        player().repaint();
+        program->dockForTeardown();
         program.reset();
         server.reset();
     }
@@ -363,7 +354,8 @@ private slots:
 
     // The popup menu's "развернуть" and "на весь экран", and a double-click on
     // the picture, from each state of the main window. Full screen is no
-    // border and maximised; the player stays docked and playing throughout.
+    // border and the full-screen state, which counts as maximised; the player
+    // stays docked and playing throughout.
     void maximiseAndFullScreen_data()
     {
         QTest::addColumn<QString>("from");
@@ -431,6 +423,8 @@ private slots:
 
         QCOMPARE(isMaximised(form()), maximised);
         QCOMPARE(borderStyle(form()) == BorderStyle::Sizeable, border);
+        // Full screen is the window manager's own state, so that it covers panels.
+        QCOMPARE(form().windowState().testFlag(Qt::WindowFullScreen), maximised && !border);
         QVERIFY(form().isVisible());
         QVERIFY(!form().isMinimized());
         // Still docked, in the same native window, not restarted; the list

@@ -5,6 +5,9 @@
 #include "channels/TPLListBoxItem.h"
 #include "support/ProgramFixture.h"
 
+#include <QFontInfo>
+#include <QHash>
+#include <QPainter>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
@@ -23,6 +26,29 @@ QString writeIcon(const QString& path, QColor colour)
 QColor elementColour(const TPLListBoxItem& item)
 {
     return item.AppliedStyle()->FindStyleResource("image")->picture.toImage().pixelColor(13, 13);
+}
+
+// Which pixels of area differ clearly from its most common colour: the shape
+// of the text drawn there, whatever its colours.
+QList<bool> inkShape(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const int backGrey = qGray(background);
+    QList<bool> shape;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            shape << (std::abs(qGray(image.pixel(x, y)) - backGrey) > 30);
+    return shape;
 }
 
 } // namespace
@@ -106,6 +132,62 @@ private slots:
         QVERIFY(list.ItemByIndex(0)->StyleApplied());
     }
 
+    // The programme and address lines name no font: they are drawn in the
+    // application's face, as a line drawn with it shows, not in whatever the
+    // font matcher answers for an empty family (a serif face).
+    void linesWithoutAFontUseTheApplicationsFace_data()
+    {
+        QTest::addColumn<int>("bottomOffset");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("programme") << 30 << 12;
+        QTest::newRow("address") << 15 << 10;
+    }
+    void linesWithoutAFontUseTheApplicationsFace()
+    {
+        QFETCH(int, bottomOffset);
+        QFETCH(int, pixelSize);
+        const QString text = QStringLiteral("Программа udp://@239.0.0.1:1234");
+        TPLListBox list;
+        list.resize(400, TPLListBox::itemHeight + 10);
+        TPLListBoxItem* item = list.AddObject(std::make_unique<TPLListBoxItem>());
+        item->FchE_set(text);
+        item->FchD_set(text);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage shot = list.grab().toImage();
+        // The text column: margin 3, number 25, icon 27 and its padding 3.
+        const QPoint origin = list.viewport()->mapTo(&list, QPoint(3 + 25 + 27 + 3, 0));
+        const int left = origin.x();
+        const QRect line(left, origin.y() + TPLListBox::itemHeight - 3 - bottomOffset, 200, 15);
+
+        // The same line drawn over the same row in the application's face,
+        // in the ink the item uses for it.
+        const QRect textArea(line.left(), line.top(), list.viewport()->width() - (3 + 25 + 27 + 3) - 3, 15);
+        QImage reference = shot.copy();
+        QPainter painter(&reference);
+        painter.fillRect(textArea, shot.pixelColor(textArea.topRight() - QPoint(2, 0)));
+        QFont font = QApplication::font();
+        font.setPixelSize(pixelSize);
+        painter.setFont(font);
+        const PLItemInks inks = plitemInks(list.palette().color(QPalette::Text));
+        painter.setPen(pixelSize == 12 ? inks.programme : inks.address);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter.end();
+
+        const QList<bool> seen = inkShape(shot, line);
+        const QList<bool> expected = inkShape(reference, line);
+        int differing = 0, inked = 0;
+        for (int i = 0; i < seen.size(); ++i) {
+            differing += seen.at(i) != expected.at(i);
+            inked += expected.at(i);
+        }
+        QVERIFY(inked > 50);
+        QVERIFY2(differing * 20 < inked, qPrintable(QStringLiteral("%1 of %2 ink pixels differ from %3")
+                                                         .arg(differing)
+                                                         .arg(inked)
+                                                         .arg(QFontInfo(font).family())));
+    }
+
     void selectionDrivesChange()
     {
         TPLListBox list;
@@ -122,21 +204,31 @@ private slots:
         QCOMPARE(changes.size(), 2);
     }
 
-    void withTouchScrollingADragScrollsAndAClickChooses()
+    // With touch-style scrolling a drag scrolls; without it, a drag over the
+    // rows chooses none of them. Either way a click chooses as the button
+    // comes up.
+    void aDragChoosesNothingAndAClickChooses_data()
     {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("touch-style scrolling") << true;
+        QTest::newRow("plain scrolling") << false;
+    }
+    void aDragChoosesNothingAndAClickChooses()
+    {
+        QFETCH(bool, touch);
         TPLListBox list;
         list.resize(200, 3 * TPLListBox::itemHeight);
         for (int i = 0; i < 20; ++i)
             list.AddObject(std::make_unique<TPLListBoxItem>())->SetText(QString::number(i));
-        list.SetMouseTracking(true);
+        list.SetMouseTracking(touch);
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy changes(&list, &TPLListBox::Change);
         QWidget* viewport = list.viewport();
 
-        // A press held a moment, then a drag upwards: the list scrolls and
-        // nothing is chosen, neither as the press lands nor as the drag begins.
-        const QPoint start(100, TPLListBox::itemHeight + 20);
+        // A press held a moment, then a drag upwards across two rows: nothing
+        // is chosen, neither as the press lands nor as the drag passes rows.
+        const QPoint start(100, 2 * TPLListBox::itemHeight + 20);
         QTest::mousePress(viewport, Qt::LeftButton, {}, start);
         QTest::qWait(40);
         for (int step = 1; step <= 10; ++step)
@@ -145,10 +237,11 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(changes.size(), 0);
         QCOMPARE(list.ItemIndex(), -1);
-        QTRY_VERIFY(list.verticalScrollBar()->value() > 0);
+        if (touch) {
+            QTRY_VERIFY(list.verticalScrollBar()->value() > 0);
+            QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(viewport)->state(), QScroller::Inactive, 15000);
+        }
 
-        // A click chooses the item under it as the button comes up.
-        QTRY_COMPARE_WITH_TIMEOUT(QScroller::scroller(viewport)->state(), QScroller::Inactive, 15000);
         const QModelIndex target = list.indexAt(QPoint(100, 20));
         QVERIFY(target.isValid());
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, 20));

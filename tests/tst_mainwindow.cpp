@@ -2,12 +2,15 @@
 // status line, touch-style scrolling, and the one-time initialisation.
 
 #include "channels/TPLListBox.h"
+#include "common/PanelCounters.h"
 #include "support/AnswerServer.h"
 #include "support/DialogRecorder.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QInputDialog>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +180,49 @@ private slots:
         QTRY_COMPARE(form.plWidth(), TForm1::plClosedWidth);
     }
 
+    // A press holds the list only where it reaches the list itself, away
+    // from the channel numbers.
+    void whatHoldsTheList_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("a row's name") << "name" << true;
+        QTest::newRow("a row's channel number") << "number" << false;
+        QTest::newRow("another window over the list") << "cover" << false;
+    }
+    void whatHoldsTheList()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, holds);
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        program.stopAutoHide();
+        TForm1& form = program.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(form.plWidth(), TForm1::plOpenWidth);
+        form.Button2Click(); // items for the sample channels
+        TPLListBox* list = form.ui.pl;
+        QVERIFY(list->Count() > 0);
+        pl_desctop_ = 0;
+
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QPoint global =
+            list->viewport()->mapToGlobal(QPoint(row.left() + (where == "number" ? 15 : 100), row.center().y()));
+        QWidget cover;
+        QWindow* target = form.windowHandle();
+        if (where == "cover") {
+            cover.setGeometry(QRect(global - QPoint(20, 20), QSize(40, 40)));
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+            target = cover.windowHandle();
+        }
+        const QPoint local = target->mapFromGlobal(global);
+        QTest::mousePress(target, Qt::LeftButton, {}, local);
+        QCOMPARE(pl_desctop_, holds ? -1 : 0);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+        QCOMPARE(pl_desctop_, 0);
+    }
+
     void touchScrollingFollowsItsEntry()
     {
         ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
@@ -231,9 +277,45 @@ private slots:
         program.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&program.form));
         QTRY_COMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains(url), qPrintable(dialogs.errors.first()));
         QCOMPARE(program.form.ui.pl->Count(), 0);
-        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Соединение с сервером"));
-        QCOMPARE(program.form.ui.status2->text(), QStringLiteral("..."));
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Список каналов не получен:"));
+        QVERIFY(program.form.exchange().retryTimer().isActive());
+    }
+
+    // The relay box is wide enough for the window manager to show its whole
+    // title in a bold face a size larger, beside the frame's buttons.
+    void theRelayBoxShowsItsWholeTitle()
+    {
+        ProgramFixture program(QStringLiteral("http://127.0.0.1:9/index.php"));
+        TForm1& form = program.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        dialogs::setBackend(nullptr);
+        const auto recorderBack = qScopeGuard([&] { dialogs::setBackend(&program.dialogs); });
+        QString title;
+        int width = 0;
+        QFont font;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            // The reload that follows finds no service; its message goes too.
+            if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                message->accept();
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            width = box->width();
+            font = box->font();
+            box->reject();
+        });
+        answerer.start(20);
+        form.ui.прокси->trigger();
+        QCOMPARE(title, QStringLiteral("Пожалуйста укажите"));
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+        const int needed = QFontMetrics(font).horizontalAdvance(title) + 100;
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 px wide, %2 needed").arg(width).arg(needed)));
     }
 
     void altWorksAfterTheServiceDownMessage()

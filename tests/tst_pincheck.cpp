@@ -25,8 +25,8 @@ private slots:
         QTest::newRow("quotation mark") << "12\"34"
                                         << "{\"auth\":{\"ident\":\"+g_wqwa_scl+\",\"pincode\":\"12\\\"34\"}}";
         QTest::newRow("closing the object early")
-            << R"("}},"x":{")"
-            << R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"\"}},\"x\":{\""}})";
+            << "\"}},\"x\":{\""
+            << "{\"auth\":{\"ident\":\"+g_wqwa_scl+\",\"pincode\":\"\\\"}},\\\"x\\\":{\\\"\"}}";
         QTest::newRow("backslash") << R"(12\34)"
                                    << R"({"auth":{"ident":"+g_wqwa_scl+","pincode":"12\\34"}})";
         QTest::newRow("tab and newline") << "1\t2\n"

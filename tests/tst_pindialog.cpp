@@ -27,6 +27,11 @@ const QByteArray channelList =
     {"no":4,"id":4,"icon":"","name":"Night","host":"239.0.0.4","port":1234,"pincode":"1"}]]})";
 constexpr int one = 0, two = 1, adult = 2, night = 3;
 
+// The adult record is read, then the next one breaks the list.
+const QByteArray cutShortList =
+    R"({"result":[[{"no":3,"id":3,"icon":"","name":"Adult","host":"239.0.0.3","port":1234,"pincode":"1"},
+    {"no":5}]]})";
+
 const QByteArray accepted = R"({"error":false})";
 const QByteArray rejected = R"({"error":true})";
 
@@ -540,6 +545,111 @@ private slots:
         fpin().Timer1Timer();
         QVERIFY(fpin().heldPin().isEmpty());
         QVERIFY(!fpin().Timer1->isActive());
+    }
+
+    // Reached with the list's arrow keys as with a click, one Escape returns
+    // to the channel before, and the list's row and its choice agree again.
+    void oneEscapeCancelsAChoiceMadeWithTheKeys()
+    {
+        QVERIFY(!choose(two));
+        TPLListBox* list = form().ui.pl;
+        list->setFocus();
+        int openings = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!fpin().isVisible())
+                return;
+            ++openings;
+            QTest::keyClick(fpin().pincode, Qt::Key_Escape);
+            if (openings > 3)
+                fpin().reject(); // stop a loop of openings, so the test can report it
+        });
+        poll.start();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::qWait(200);
+        poll.stop();
+
+        QCOMPARE(openings, 1);
+        QVERIFY(!fpin().isVisible());
+        QCOMPARE(list->ItemIndex(), two);
+        QCOMPARE(list->currentIndex().row(), two);
+        QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.2:1234"));
+        // The next key goes on from the channel chosen, as a person expects.
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->ItemIndex(), one);
+    }
+
+    // The dialog's clear button lies over the list's column: a click on it is
+    // no press in the list, and the list stays held while the dialog is up.
+    void aClickInTheDialogKeepsTheListHeld()
+    {
+        bool overList = false;
+        int held = 0;
+        QVERIFY(choose(adult, [&] {
+            QToolButton* clear = fpin().ClearEditButton1;
+            const QPoint global = clear->mapToGlobal(clear->rect().center());
+            TPLListBox* list = form().ui.pl;
+            overList = list->rect().contains(list->mapFromGlobal(global));
+            const QPoint local = fpin().windowHandle()->mapFromGlobal(global);
+            QTest::mousePress(fpin().windowHandle(), Qt::LeftButton, {}, local);
+            QTest::mouseRelease(fpin().windowHandle(), Qt::LeftButton, {}, local);
+            held = pl_desctop_;
+            fpin().reject();
+        }));
+        QVERIFY(overList);
+        QCOMPARE(held, -1);
+    }
+
+    // The tick judges the channel that plays, not where a reload left the
+    // table's cursor (on its last record, here an adult one).
+    void theTickJudgesThePlayingChannel_data()
+    {
+        QTest::addColumn<int>("playing");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("reload") << two << "reload" << false;
+        QTest::newRow("relay switched on") << two << "relay" << false;
+        QTest::newRow("reload cut short") << two << "failed reload" << false;
+        QTest::newRow("reload, then docking") << two << "reload, dock" << false;
+        QTest::newRow("reload, then undocking") << two << "reload, undock" << false;
+        QTest::newRow("player closed") << adult << "close player" << false;
+        QTest::newRow("adult channel, reload") << adult << "reload" << true;
+    }
+    void theTickJudgesThePlayingChannel()
+    {
+        QFETCH(int, playing);
+        QFETCH(QString, path);
+        QFETCH(bool, kept);
+        server->answer(accepted);
+        QVERIFY(choose(adult, [&] {
+            typePin("4321");
+            pressOk();
+        }));
+        if (playing != adult)
+            QVERIFY(!choose(playing));
+
+        server->answer(channelList);
+        if (path.startsWith("reload"))
+            form().загр_плейлистClick();
+        if (path == "relay")
+            form().проксиClick();
+        if (path == "failed reload") {
+            server->answer(cutShortList);
+            form().загр_плейлистClick();
+            QCOMPARE(program->dialogs.messages.value(0), QStringLiteral("Error loading: playlist"));
+        }
+        if (path.endsWith("undock"))
+            form().отвязатьClick();
+        else if (path.endsWith("dock"))
+            form().окноClick();
+        if (path == "close player")
+            program->fvlc.close();
+        QVERIFY(!fpin().isVisible());
+
+        fpin().Timer1Timer();
+        QCOMPARE(fpin().heldPin().isEmpty(), !kept);
+        QCOMPARE(fpin().Timer1->isActive(), kept);
     }
 
     void theTimerRunsOnlyWhileAPinIsHeld()

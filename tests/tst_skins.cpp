@@ -310,6 +310,44 @@ private slots:
         QVERIFY(dark.at(1) != plain.at(1));
     }
 
+    // The PIN dialog's own reveal and clear buttons, drawn in the skin's text
+    // colour: readable against the edit under every skin, also after a change.
+    void thePinEditButtonsFollowTheSkin_data()
+    {
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<bool>("lightInk");
+        QTest::newRow("Dark") << "" << true;
+        QTest::newRow("plain") << "D" << false;
+        QTest::newRow("Hud") << "H" << true;
+        QTest::newRow("Metro") << "M" << true;
+        QTest::newRow("Metro, then plain") << "MM" << false;
+    }
+    void thePinEditButtonsFollowTheSkin()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(bool, lightInk);
+        StartedProgram started;
+        ProgramFixture& program = started.program;
+        for (QChar c : clicks)
+            click(program.form, c);
+        QCoreApplication::processEvents();
+
+        const QImage dialog = program.fpin.grab().toImage();
+        for (QToolButton* button : {program.fpin.PasswordEditButton1, program.fpin.ClearEditButton1}) {
+            const QRect area(button->mapTo(&program.fpin, QPoint(0, 0)), button->size());
+            // The edit behind the button, and the ink farthest from it.
+            const QColor background = dialog.pixelColor(area.topLeft() + QPoint(1, 1));
+            QColor ink = background;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (contrast(dialog.pixelColor(x, y), background) > contrast(ink, background))
+                        ink = dialog.pixelColor(x, y);
+            const QString seen = button->objectName() + ": " + ink.name() + " on " + background.name();
+            QVERIFY2(contrast(ink, background) >= 3, qPrintable(seen));
+            QVERIFY2((luminance(ink) > luminance(background)) == lightInk, qPrintable(seen));
+        }
+    }
+
     void plitemInks_data()
     {
         QTest::addColumn<QColor>("listText");

@@ -13,10 +13,12 @@ quorvane_test(tst_language SOURCES tst_language.cpp LINK quorvane_app)
 # The fake media libraries are built for Linux (fakevlc/fakevlc.cmake).
 if(UNIX AND NOT APPLE)
   quorvane_test(tst_player SOURCES tst_player.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_signal SOURCES tst_signal.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_playerinit SOURCES tst_playerinit.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_docking SOURCES tst_docking.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_pindialog SOURCES tst_pindialog.cpp LINK quorvane_app fakevlc_dirs)
   quorvane_test(tst_skins SOURCES tst_skins.cpp LINK quorvane_app fakevlc_dirs)
+  quorvane_test(tst_tvkeys SOURCES tst_tvkeys.cpp LINK quorvane_app fakevlc_dirs)
   # Both put a media library into the "units" folder beside the test programs.
   set_tests_properties(tst_vlcbinding tst_playerinit PROPERTIES RESOURCE_LOCK units_folder)
   # Its start-up's failed first load goes on to that folder.
@@ -28,3 +30,9 @@ add_test(NAME tst_demoservice COMMAND tst_demoservice)
 quorvane_test(tst_guide SOURCES tst_guide.cpp LINK quorvane_channels ZLIB::ZLIB)
 quorvane_test(tst_guidelines SOURCES tst_guidelines.cpp LINK quorvane_channels)
 quorvane_test(tst_guidefetch SOURCES tst_guidefetch.cpp LINK quorvane_channels ZLIB::ZLIB)
+# The command line, parsed and as the program answers it.
+quorvane_test(tst_commandline SOURCES tst_commandline.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp LINK Qt6::Core)
+target_include_directories(tst_commandline PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(tst_commandline PRIVATE QUORVANE_PROGRAM="$<TARGET_FILE:quorvane>"
+                           QUORVANE_VERSION="${PROJECT_VERSION}")
+add_dependencies(tst_commandline quorvane)

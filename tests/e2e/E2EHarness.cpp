@@ -299,6 +299,53 @@ bool E2EHarness::startService()
     return true;
 }
 
+QStringList E2EHarness::streamArguments(const E2EChannel& c)
+{
+    // The channel's colour over the whole picture, a small box sliding
+    // along the bottom, and a tone of its own.
+    const QString picture = QStringLiteral("color=c=0x%1:s=480x270:r=25[bg];color=c=white:s=24x24:r=25[box];"
+                                           "[bg][box]overlay=x='mod(t*160,W-w)':y=H-h-8[out0]")
+                                .arg(c.colour.name().mid(1));
+    const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
+    const QString target =
+        QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(c.host).arg(c.feedPort ? c.feedPort : c.port);
+    QStringList video;
+    if (c.codec == QLatin1String("h264"))
+        video = {QStringLiteral("-c:v"),      QStringLiteral("libx264"),       QStringLiteral("-preset"),
+                 QStringLiteral("ultrafast"), QStringLiteral("-tune"),         QStringLiteral("zerolatency"),
+                 QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),       QStringLiteral("-b:v"),
+                 QStringLiteral("1000k"),     QStringLiteral("-sc_threshold"), QStringLiteral("0")};
+    else
+        video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
+                 QStringLiteral("4")};
+    video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf") << QStringLiteral("0");
+    if (c.muxDelayMs >= 0) {
+        const QString seconds = QString::number(c.muxDelayMs / 1000.0);
+        video << QStringLiteral("-muxdelay") << seconds << QStringLiteral("-muxpreload") << seconds;
+    }
+    return QStringList{QStringLiteral("-nostdin"),
+                       QStringLiteral("-hide_banner"),
+                       QStringLiteral("-loglevel"),
+                       QStringLiteral("error"),
+                       QStringLiteral("-re"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("lavfi"),
+                       QStringLiteral("-i"),
+                       picture,
+                       QStringLiteral("-f"),
+                       QStringLiteral("lavfi"),
+                       QStringLiteral("-i"),
+                       sound} +
+           video +
+           QStringList{QStringLiteral("-c:a"),
+                       QStringLiteral("mp2"),
+                       QStringLiteral("-b:a"),
+                       QStringLiteral("96k"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("mpegts"),
+                       target};
+}
+
 bool E2EHarness::startStreams()
 {
     if (!error_.isEmpty())
@@ -312,41 +359,7 @@ bool E2EHarness::startStreams()
         addresses.insert(address);
         if (QString why; !allowedStreamHost(c.host, &why))
             return fail(QStringLiteral("refusing to stream to %1: %2").arg(c.host, why));
-        // The channel's colour over the whole picture, a small box sliding
-        // along the bottom, and a tone of its own.
-        const QString picture =
-            QStringLiteral("color=c=0x%1:s=480x270:r=25[bg];color=c=white:s=24x24:r=25[box];"
-                           "[bg][box]overlay=x='mod(t*160,W-w)':y=H-h-8[out0]")
-                .arg(c.colour.name().mid(1));
-        const QString sound = QStringLiteral("sine=frequency=%1:sample_rate=48000").arg(300 + 40 * c.no);
-        const QString target = QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1")
-                                   .arg(c.host)
-                                   .arg(c.feedPort ? c.feedPort : c.port);
-        QStringList video;
-        if (c.codec == QLatin1String("h264"))
-            video = {
-                QStringLiteral("-c:v"),      QStringLiteral("libx264"),       QStringLiteral("-preset"),
-                QStringLiteral("ultrafast"), QStringLiteral("-tune"),         QStringLiteral("zerolatency"),
-                QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),       QStringLiteral("-b:v"),
-                QStringLiteral("1000k"),     QStringLiteral("-sc_threshold"), QStringLiteral("0")};
-        else
-            video = {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
-                     QStringLiteral("4")};
-        video << QStringLiteral("-g") << QString::number(c.gop) << QStringLiteral("-bf")
-              << QStringLiteral("0");
-        if (c.muxDelayMs >= 0) {
-            const QString seconds = QString::number(c.muxDelayMs / 1000.0);
-            video << QStringLiteral("-muxdelay") << seconds << QStringLiteral("-muxpreload") << seconds;
-        }
-        if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"),
-                    QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                                QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
-                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), picture,
-                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), sound} +
-                        video +
-                        QStringList{QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"),
-                                    QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
-                                    target},
+        if (!launch(QStringLiteral("ffmpeg-%1").arg(c.no), QStringLiteral("ffmpeg"), streamArguments(c),
                     QProcessEnvironment::systemEnvironment()))
             return false;
     }
@@ -602,6 +615,52 @@ QString E2EHarness::windowStateOf(quint64 window) const
 {
     return tool(QStringLiteral("xprop"),
                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
+}
+
+int E2EHarness::startBottomPanel(int pixels)
+{
+    const QRect screen = screenshot().rect();
+    const int id = launchOnDisplay(QStringLiteral("panel"), QStringLiteral("xmessage"),
+                                   {QStringLiteral("-geometry"),
+                                    QStringLiteral("120x%1+%2+%3")
+                                        .arg(pixels)
+                                        .arg(screen.width() - 130)
+                                        .arg(screen.height() - pixels),
+                                    QStringLiteral("panel")});
+    if (id < 0)
+        return -1;
+    QString window;
+    if (!waitUntil(
+            [&] {
+                window = tool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("xmessage")})
+                             .section(QLatin1Char('\n'), 0, 0);
+                return !window.isEmpty();
+            },
+            5000, 100))
+        return -1;
+    // left, right, top, bottom, then where each strut starts and ends.
+    const QString strut =
+        QStringLiteral("0,0,0,%1,0,0,0,0,0,0,0,%2").arg(pixels).arg(screen.width() - 1);
+    if (!runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-f"),
+                                           QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
+                                           QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                                           strut}))
+        return -1;
+    if (!waitUntil([&] { return workArea().height() == screen.height() - pixels; }, 5000, 100))
+        return -1;
+    return id;
+}
+
+QRect E2EHarness::workArea() const
+{
+    // "_NET_WORKAREA(CARDINAL) = 0, 0, 1024, 744" (one such group a desktop).
+    const QString line = tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QStringList values = line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (values.size() < 4)
+        return {};
+    return {values.at(0).trimmed().toInt(), values.at(1).trimmed().toInt(), values.at(2).trimmed().toInt(),
+            values.at(3).trimmed().toInt()};
 }
 
 QRect E2EHarness::popupMenuRect() const

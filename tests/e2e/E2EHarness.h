@@ -58,6 +58,9 @@ public:
     bool startDisplay(WindowManager windowManager = WindowManager::Openbox);
     bool startService(); // the demo service on a free loopback port
     bool startStreams(); // one ffmpeg stream per channel address
+    // ffmpeg's arguments for a channel's stream: its colour, a box sliding
+    // along the bottom, a tone of its own, MPEG-TS over UDP to its address.
+    static QStringList streamArguments(const E2EChannel& channel);
     bool startProgram(); // the program, in the working folder
     // More arguments for the demo service, before startService().
     void setServiceArguments(const QStringList& args) { serviceArgs_ = args; }
@@ -113,6 +116,13 @@ public:
     // The window manager's states of a window (_NET_WM_STATE), e.g.
     // "_NET_WM_STATE_MAXIMIZED_VERT, _NET_WM_STATE_MAXIMIZED_HORZ".
     QString windowStateOf(quint64 window) const;
+    // A desktop panel along the screen's bottom edge: a small window that
+    // reserves the bottom pixels for itself (_NET_WM_STRUT_PARTIAL), which a
+    // maximised window keeps clear of. Returns its id for stopOnDisplay(),
+    // or -1 once the window manager's work area has not shrunk.
+    int startBottomPanel(int pixels);
+    // The window manager's work area: the screen less the panels' struts.
+    QRect workArea() const;
     // The program's popup menu on the screen (a window that no window
     // manager frames); an empty rectangle while none is open.
     QRect popupMenuRect() const;

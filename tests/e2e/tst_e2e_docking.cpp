@@ -10,6 +10,7 @@
 #include "E2EHarness.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -268,6 +269,10 @@ void TestE2EDocking::fullScreenFromThePopupMenu()
 {
     const quint64 main = harness->mainWindow();
     const QRect screen = harness->screenshot().rect();
+    // A desktop panel at the bottom: full screen covers it all the same.
+    const int panel = harness->startBottomPanel(40);
+    QVERIFY2(panel >= 0, "the panel did not reserve its edge of the screen");
+    const auto stopPanel = qScopeGuard([&] { harness->stopOnDisplay(panel); });
     QVERIFY(choosePopupItem(mainVideo().center(), 1));
     QVERIFY2(waitFor([&] { return harness->clientRect() == screen; }, QStringLiteral("full-screen")),
              qPrintable(QStringLiteral("full screen: the main window covers %1,%2 %3x%4")
@@ -276,6 +281,8 @@ void TestE2EDocking::fullScreenFromThePopupMenu()
                             .arg(harness->clientRect().width())
                             .arg(harness->clientRect().height())));
     QCOMPARE(harness->frameExtentsOf(main), QMargins());
+    QVERIFY2(harness->windowStateOf(main).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")),
+             qPrintable(harness->windowStateOf(main)));
     QVERIFY(harness->popupMenuRect().isEmpty());
     QVERIFY(
         waitFor([&] { return shareIn(mainVideo()) >= shownShare; }, QStringLiteral("full-screen-picture")));

@@ -1,6 +1,7 @@
 // The channel list under a real pointer: with touch-style scrolling on (as
 // after start-up), dragging scrolls the list and chooses nothing, and a
-// click chooses the channel under it.
+// click chooses the channel under it. With it off, a drag over the rows
+// chooses none of them either.
 
 #include "E2EHarness.h"
 
@@ -63,6 +64,7 @@ class TestE2EListInput : public QObject {
 
 private slots:
     void aDragScrollsAndAClickChooses();
+    void withoutTouchScrollingADragChoosesNothing();
 };
 
 void TestE2EListInput::aDragScrollsAndAClickChooses()
@@ -120,6 +122,62 @@ void TestE2EListInput::aDragScrollsAndAClickChooses()
     // A click on a row chooses that channel.
     QVERIFY(harness.click({harness.listRect().left() + 120, iconCentre(harness, afterDrag, chosen)}));
     const QString expected = harness.channels().at(chosen).name;
+    QVERIFY2(E2EHarness::waitUntil([&] { return harness.windowTitle() == expected; }, 3000, 20),
+             qPrintable("the click did not choose " + expected + "; the title is " + harness.windowTitle()));
+    QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
+}
+
+void TestE2EListInput::withoutTouchScrollingADragChoosesNothing()
+{
+    QList<E2EChannel> channels = twelveChannels();
+    channels[2].pincode = QStringLiteral("1");
+    E2EHarness harness(channels);
+    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
+    QVERIFY2(harness.startService(), qPrintable(harness.error()));
+    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
+    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
+    QVERIFY(harness.keepListOpen());
+    QVERIFY2(E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000,
+                                   100),
+             "the list did not show the first channel");
+
+    // Alt, then the menu "сенсор" (the fourth) and its only entry, then Alt
+    // again to put the menu bar away.
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QTest::qWait(300);
+    QVERIFY(harness.click(harness.clientRect().topLeft() + QPoint(20, 10)));
+    QTest::qWait(300);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(harness.key(QStringLiteral("Right")));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QTest::qWait(300);
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QVERIFY(harness.keepListOpen());
+    QTest::qWait(500);
+
+    // From the fifth row up to the first, slowly, over the adult channel.
+    const QPoint start = harness.listItemPoint(4);
+    const QPoint end = harness.listItemPoint(0);
+    QVERIFY(harness.moveMouse(start));
+    QTest::qWait(50);
+    QVERIFY(harness.pressHere());
+    for (int step = 1; step <= 16; ++step) {
+        QVERIFY(harness.moveMouse(start + (end - start) * step / 16));
+        QTest::qWait(40);
+    }
+    QVERIFY(harness.releaseHere());
+    QTest::qWait(1500);
+
+    const bool nothingChosen = harness.windowTitle() == QStringLiteral("Quorvane");
+    const bool noDialog = harness.otherWindows().isEmpty();
+    if (!nothingChosen || !noDialog)
+        harness.keepEvidence(QStringLiteral("drag-without-touch"));
+    QVERIFY2(noDialog, "the drag opened a window (the PIN dialog?)");
+    QVERIFY2(nothingChosen, qPrintable("the drag chose a channel: the title is " + harness.windowTitle()));
+
+    // A click still chooses.
+    QVERIFY(harness.click(harness.listItemPoint(1)));
+    const QString expected = harness.channels().at(1).name;
     QVERIFY2(E2EHarness::waitUntil([&] { return harness.windowTitle() == expected; }, 3000, 20),
              qPrintable("the click did not choose " + expected + "; the title is " + harness.windowTitle()));
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));

@@ -42,6 +42,7 @@ class TestE2EPin : public QObject {
 private slots:
     void initTestCase();
     void adultChannelAsksForThePin();
+    void aReloadDoesNotKeepThePin();
 };
 
 void TestE2EPin::initTestCase()
@@ -197,6 +198,103 @@ void TestE2EPin::adultChannelAsksForThePin()
     // Neither the program nor the service writes a PIN anywhere.
     QVERIFY(!harness.programLog().contains(wrongPin));
     QVERIFY(!harness.serviceLog().contains(wrongPin));
+    QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
+}
+
+// Accepted, left, and the list reloaded at once: the reload leaves the channel
+// table on its last record, the adult one, but the PIN is forgotten all the
+// same one tick later. While the dialog asks again, a click in it keeps the
+// list open behind it; reached with the arrow keys, one Escape cancels it.
+void TestE2EPin::aReloadDoesNotKeepThePin()
+{
+    E2EHarness harness(channels());
+    const E2EChannel red = harness.channels().at(0);
+    const E2EChannel blue = harness.channels().at(1);
+    const E2EChannel adult = harness.channels().at(2);
+    QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
+
+    auto share = [&](const E2EChannel& channel) {
+        return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);
+    };
+    auto shows = [&](const E2EChannel& channel) {
+        return E2EHarness::waitUntil([&] { return share(channel) >= shownShare; }, 20000, 50);
+    };
+    auto pinWindow = [&] { return harness.windowTitled(QStringLiteral("Pin")); };
+    auto pinAsked = [&] { return E2EHarness::waitUntil([&] { return pinWindow() != 0; }, 10000); };
+    auto pinGone = [&] { return E2EHarness::waitUntil([&] { return pinWindow() == 0; }, 10000); };
+    auto listShown = [&] {
+        const QImage shot = harness.screenshot();
+        const QRect icon = harness.listItemRect(0).adjusted(20, 10, -130, -10);
+        return E2EHarness::colourCount(shot, icon, red.colour, 40) >= 300;
+    };
+    auto choose = [&](int row) {
+        if (!harness.keepListOpen())
+            return false;
+        QTest::qWait(300);
+        return harness.click(harness.listItemPoint(row));
+    };
+
+    QVERIFY(harness.keepListOpen());
+    QVERIFY2(E2EHarness::waitUntil(listShown, 20000, 100), "the channel list did not show the channels");
+    QVERIFY(choose(0));
+    QVERIFY2(shows(red), "the first channel did not play");
+    QVERIFY(choose(2));
+    QVERIFY2(pinAsked(), "no \"Pin\" dialog for the adult channel");
+    QVERIFY(harness.typeText(rightPin));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QVERIFY2(pinGone(), "the dialog stayed after the right PIN");
+    QVERIFY2(shows(adult), "the adult channel did not play after its PIN");
+
+    QVERIFY(choose(1));
+    QElapsedTimer sinceLeaving;
+    sinceLeaving.start();
+    QVERIFY2(shows(blue), "the second channel did not play");
+    // "обновить плейлист", the first entry of the first menu, at once.
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QTest::qWait(300);
+    QVERIFY(harness.click(harness.clientRect().topLeft() + QPoint(20, 10)));
+    QTest::qWait(300);
+    QVERIFY(harness.key(QStringLiteral("Down")));
+    QVERIFY(harness.key(QStringLiteral("Return")));
+    QVERIFY2(E2EHarness::waitUntil([&] { return harness.serviceLog().count(QStringLiteral("POST")) >= 3; }, 5000),
+             "the list was not reloaded");
+    QVERIFY(harness.key(QStringLiteral("alt")));
+    QVERIFY(sinceLeaving.elapsed() < 10000);
+
+    // Past the timer's tick, the adult channel asks again and nothing of it plays.
+    QTest::qWait(int(std::max<qint64>(0, 10500 - sinceLeaving.elapsed())));
+    QVERIFY(choose(2));
+    QVERIFY2(pinAsked(), "the PIN was kept after a reload");
+    QVERIFY(share(adult) < 0.05);
+    QVERIFY(share(blue) >= shownShare);
+
+    // A click on the dialog's clear button, which lies over the list, then
+    // the pointer away: the list stays open while the dialog asks.
+    const QRect dialog = harness.clientRectOf(pinWindow());
+    const QPoint clear = dialog.topLeft() + QPoint(24 + 169 - 2 - 14, 48 + 11);
+    // The list's column reaches down to the collapsed control panel's 20 pixels.
+    const QRect column = harness.listRect().adjusted(0, 0, 0, 50);
+    QVERIFY2(column.contains(clear), "the clear button does not lie over the list");
+    QVERIFY(harness.click(clear));
+    QVERIFY(harness.moveMouse(harness.videoRect().topLeft() + QPoint(40, 40)));
+    QTest::qWait(2500);
+    if (!listShown())
+        harness.keepEvidence(QStringLiteral("list-behind-dialog"));
+    QVERIFY2(listShown(), "the list slid away behind the PIN dialog");
+    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
+    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == blue.name; }, 5000));
+
+    // Down from the blue channel in the list reaches the adult one: one
+    // Escape goes back.
+    QVERIFY(harness.key(QStringLiteral("Down"), harness.mainWindow()));
+    QVERIFY2(pinAsked(), "Down onto the adult channel did not ask for its PIN");
+    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
+    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    QTest::qWait(1500);
+    QVERIFY2(pinWindow() == 0, "the dialog opened again after one Escape");
+    QCOMPARE(harness.windowTitle(), blue.name);
+    QVERIFY(share(adult) < 0.05);
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
 }
 

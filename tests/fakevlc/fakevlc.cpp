@@ -39,7 +39,12 @@ size_t logCapacity;
 
 int volume = 100;
 unsigned videoOutputs = 0;
-int displayedPictures = 0;
+// The counters libvlc_media_get_stats reports for the playing player's media,
+// in libvlc_media_stats_t's order, and the state a playing player reports.
+constexpr int kStatCount = 15;
+constexpr int kDisplayedPictures = 8;
+int32_t stats[kStatCount];
+int playerState = 3; // libvlc_Playing
 
 constexpr int kMaxFailing = 8;
 char failing[kMaxFailing][64];
@@ -208,7 +213,8 @@ FAKEVLC_API void fakevlc_reset(void)
     std::memset(failing, 0, sizeof failing);
     volume = 100;
     videoOutputs = 0;
-    displayedPictures = 0;
+    std::memset(stats, 0, sizeof stats);
+    playerState = 3;
 }
 
 FAKEVLC_API void fakevlc_set_volume(int value)
@@ -226,7 +232,21 @@ FAKEVLC_API void fakevlc_set_video_outputs(unsigned count)
 // media of a playing player from now on.
 FAKEVLC_API void fakevlc_set_displayed_pictures(int count)
 {
-    displayedPictures = count;
+    stats[kDisplayedPictures] = count;
+}
+
+// One counter (by its index in libvlc_media_stats_t: 0 bytes read, 6 video
+// and 7 audio blocks decoded...) of the playing player's media from now on.
+FAKEVLC_API void fakevlc_set_stat(int index, int value)
+{
+    if (index >= 0 && index < kStatCount)
+        stats[index] = value;
+}
+
+// What libvlc_media_player_get_state reports for a playing player from now on.
+FAKEVLC_API void fakevlc_set_state(int state)
+{
+    playerState = state;
 }
 
 FAKEVLC_API void fakevlc_fail(const char* name)
@@ -428,10 +448,10 @@ FAKEVLC_API void libvlc_media_add_option(void* media, const char* option)
 // Polled like has_vout, and left out of the log for the same reason. A media
 // answers while it is alive or a live player holds it; the counters are those
 // of the playing player's media, nothing for any other.
-FAKEVLC_API int libvlc_media_get_stats(void* media, int32_t* stats)
+FAKEVLC_API int libvlc_media_get_stats(void* media, int32_t* out)
 {
     const Object* object = objectOfKind(media, Media);
-    if (!object || !stats)
+    if (!object || !out)
         return 0;
     const Object* holder = nullptr;
     for (int i = 0; i < created[Player]; ++i) {
@@ -440,8 +460,22 @@ FAKEVLC_API int libvlc_media_get_stats(void* media, int32_t* stats)
     }
     if (!object->alive && !holder)
         return 0;
-    std::memset(stats, 0, 15 * sizeof(int32_t));
-    stats[8] = holder && holder->playing ? displayedPictures : 0; // i_displayed_pictures
+    if (holder && holder->playing)
+        std::memcpy(out, stats, sizeof stats);
+    else
+        std::memset(out, 0, sizeof stats);
     return 1;
+}
+#endif
+
+#ifndef FAKEVLC_OMIT_libvlc_media_player_get_state
+// Polled like has_vout, and left out of the log for the same reason. A player
+// that was never played, or was stopped, reports so.
+FAKEVLC_API int32_t libvlc_media_player_get_state(void* player)
+{
+    const Object* object = objectOfKind(player, Player);
+    if (!object)
+        return 0;
+    return object->playing ? playerState : 5; // libvlc_Stopped
 }
 #endif

@@ -128,6 +128,7 @@ int boundCount()
         libvlc_media_player_has_vout != nullptr,
         libvlc_media_add_option != nullptr,
         libvlc_media_get_stats != nullptr,
+        libvlc_media_player_get_state != nullptr,
     };
     return static_cast<int>(std::count(std::begin(bound), std::end(bound), true));
 }
@@ -328,7 +329,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QVERIFY(VLCLibraryReady());
-    QCOMPARE(boundCount(), 20);
+    QCOMPARE(boundCount(), 21);
     QCOMPARE(vlcLib->fileName(), kFullDir + u'/' + kLibvlc);
     QCOMPARE(installDirSetting(), kFullDir);
 
@@ -352,6 +353,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     VlcMediaStats stats;
     QCOMPARE(libvlc_media_get_stats(media, &stats), 1);
     QCOMPARE(stats.displayedPictures, 0);
+    QCOMPARE(libvlc_media_player_get_state(player), static_cast<int32_t>(VlcPlayerState::Playing));
     QCOMPARE(libvlc_media_player_is_playing(player), 1);
     libvlc_audio_set_mute(player, 1);
     QCOMPARE(libvlc_audio_get_volume(player), 140);
@@ -360,6 +362,7 @@ void TestVlcBinding::fullLibraryBindsEveryEntryPointToItsExport()
     QCOMPARE(fake.alive("player"), 1);
     libvlc_media_player_stop(player);
     QCOMPARE(libvlc_media_player_is_playing(player), 0);
+    QCOMPARE(libvlc_media_player_get_state(player), static_cast<int32_t>(VlcPlayerState::Stopped));
     libvlc_media_player_release(player);
     QCOMPARE(libvlc_media_get_stats(media, &stats), 0);
     libvlc_media_release(file);
@@ -493,7 +496,7 @@ void TestVlcBinding::secondAttemptLoadsFromUnitsFolder()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), unitsFolder() + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 20);
+    QCOMPARE(boundCount(), 21);
 }
 
 void TestVlcBinding::aSecondBindLetsTheFirstGo()
@@ -517,7 +520,7 @@ void TestVlcBinding::installedLibraryBindsEveryEntryPoint()
     QVERIFY(PlayerInitSteps(&owner_));
     QCOMPARE(dialogs_.shown, QStringList());
     QCOMPARE(vlcLib->fileName(), installed + u'/' + kLibvlc);
-    QCOMPARE(boundCount(), 20);
+    QCOMPARE(boundCount(), 21);
 }
 
 void TestVlcBinding::unwritableSettingsThrow_data()

@@ -7,7 +7,7 @@ set(QUORVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 add_test(NAME install_desktop_files
   COMMAND ${QUORVANE_INSTALL_TEST_DIR}/check-desktop-files.sh
     ${QUORVANE_PACKAGING_DIR}/net.quorvane.Quorvane.desktop
-    ${QUORVANE_PACKAGING_DIR}/net.quorvane.Quorvane.metainfo.xml)
+    ${PROJECT_BINARY_DIR}/packaging/net.quorvane.Quorvane.metainfo.xml)
 set_tests_properties(install_desktop_files PROPERTIES LABELS install TIMEOUT 60)
 
 # The installed program in an X11 session and in a Wayland one (through

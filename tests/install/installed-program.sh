@@ -70,7 +70,8 @@ cmake --install "$build" --prefix "$prefix" >"$logs/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$logs/install.log")"
 
 expected=(bin/quorvane "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
-  share/icons/hicolor/scalable/apps/quorvane.svg)
+  share/icons/hicolor/scalable/apps/quorvane.svg share/man/man1/quorvane.1.gz
+  share/doc/quorvane/copyright share/doc/quorvane/changelog.gz)
 for size in "${sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/quorvane.png")
 done

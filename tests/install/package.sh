@@ -3,8 +3,8 @@
 # folder, and looks inside it without installing it: its files (the program
 # and its desktop files, no demo pieces), its Depends (the media library that
 # is loaded at run time, and the Qt libraries, all satisfied on this machine,
-# where the program runs), the service URL compiled into its program, and the
-# desktop files as extracted from it.
+# where the program runs), the service URL compiled into its program, the
+# desktop files as extracted from it, and lintian's verdict.
 #
 #   package.sh BUILD_DIR
 set -euo pipefail
@@ -53,7 +53,8 @@ dpkg-checkbuilddeps -d "$depends" "$work/control" || fail "Depends not met on th
 
 # The files, exactly: a demo piece or a stray file in the package shows here.
 expected=(usr/bin/quorvane "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
-  usr/share/icons/hicolor/scalable/apps/quorvane.svg)
+  usr/share/icons/hicolor/scalable/apps/quorvane.svg usr/share/man/man1/quorvane.1.gz
+  usr/share/doc/quorvane/copyright usr/share/doc/quorvane/changelog.gz)
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quorvane.png")
 done
@@ -82,5 +83,13 @@ remarks=$(desktop-file-validate "$work/root/usr/share/applications/$app_id.deskt
 [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
 # Checks the metainfo together with the desktop entry and icons it names.
 appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree failed"
+
+# lintian, as a distribution checks a package: no error and no warning.
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
+  echo "lintian: no errors or warnings"
+else
+  fail "lintian:
+$(grep -v 'root privileges' "$work/lintian.log")"
+fi
 
 exit $failed

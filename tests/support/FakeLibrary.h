@@ -24,6 +24,15 @@ struct FakeLibrary {
     {
         reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_displayed_pictures"))(n);
     }
+    // A counter of the playing media (VlcMediaStats, by field index) from now on.
+    void setStat(int index, int value) const
+    {
+        reinterpret_cast<void (*)(int, int)>(vlcLib->resolve("fakevlc_set_stat"))(index, value);
+    }
+    void setState(VlcPlayerState state) const
+    {
+        reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_state"))(static_cast<int>(state));
+    }
     void setVolume(int v) const { reinterpret_cast<void (*)(int)>(vlcLib->resolve("fakevlc_set_volume"))(v); }
     void fail(const char* name) const
     {

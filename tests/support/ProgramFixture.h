@@ -38,6 +38,20 @@ struct ProgramFixture {
     // only when a test drives it (TForm1::Timer1Timer).
     void stopAutoHide() { form.ui.Timer1->stop(); }
 
+    // Qt 6.4's offscreen platform crashes when a main window is destroyed
+    // after a native child that it painted has been painted, and then
+    // destroyed, as a top-level window of its own. Docked and painted once
+    // more, the player and its native parts go as ordinary children.
+    void dockForTeardown()
+    {
+        fvlc.dock(form.clientArea(), QRect(0, 0, 50, 50), BorderStyle::None);
+        fvlc.show();
+        for (QWidget* part : fvlc.findChildren<QWidget*>())
+            if (part->internalWinId())
+                part->show();
+        fvlc.repaint();
+    }
+
     QTemporaryDir settingsDir;
     DialogRecorder dialogs;
     QuorvaneApplication root;
