@@ -18,8 +18,6 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
     TPLListBoxItem* shown = index.isValid() ? item(index.row()) : nullptr;
     if (!shown)
         return {};
-    if (role == Qt::ToolTipRole)
-        return shown->toolTip().isEmpty() ? QVariant() : QVariant(shown->toolTip());
     // Styles are applied as items come into view, not for the whole list.
     if (!shown->StyleApplied())
         shown->ApplyStyle();
@@ -37,10 +35,17 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const
         return text("CHD");
     case ProgrammeRole:
         return text("CHEPG");
-    case Qt::ToolTipRole:
-        // Name, number and address, also where the row is too narrow to show them.
-        return QStringLiteral("%1\n№ %2\n%3")
-            .arg(text("text").toString(), text("CHN").toString(), text("CHD").toString());
+    case Qt::ToolTipRole: {
+        // Name, number and address, also where the row is too narrow to show
+        // them; then now and next from the guide, when it has them.
+        const QString channel = QStringLiteral("%1\n№ %2\n%3")
+                                    .arg(text("text").toString(), text("CHN").toString(), text("CHD").toString());
+        if (shown->toolTip().isEmpty())
+            return channel;
+        return QStringLiteral("<p style='white-space:pre-wrap'>") +
+               channel.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+               QStringLiteral("</p>") + shown->toolTip();
+    }
     case IconRole:
         if (const PLStyleElement* image = style.FindStyleResource(QStringLiteral("image")))
             return image->picture;

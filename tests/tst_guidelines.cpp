@@ -92,9 +92,11 @@ QString TestGuideLines::line(int row) const
     return m_pl->model()->index(row, 0).data(ChannelListModel::ProgrammeRole).toString();
 }
 
+// The guide's part of an item's tooltip; the list shows it after the
+// channel's name, number and address.
 QString TestGuideLines::toolTip(int row) const
 {
-    return m_pl->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    return m_pl->ItemByIndex(row)->toolTip();
 }
 
 void TestGuideLines::linesAndToolTips()
@@ -111,6 +113,8 @@ void TestGuideLines::linesAndToolTips()
     QVERIFY2(tip.contains(QStringLiteral("21:00–22:00 Погода &amp; &lt;климат&gt;")), qPrintable(tip));
     QVERIFY(tip.indexOf(QStringLiteral("Новости")) < tip.indexOf(QStringLiteral("Погода")));
     QCOMPARE(toolTip(2), QString());
+    const QString shown = m_pl->model()->index(0, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(shown.contains(m_pl->ItemByIndex(0)->chD()) && shown.endsWith(tip), qPrintable(shown));
 }
 
 void TestGuideLines::theLineChangesAtTheBoundary()
