@@ -3,6 +3,8 @@
 #include "channels/TPLListBoxItem.h"
 
 #include <QPixmap>
+#include <algorithm>
+#include <utility>
 
 ChannelListModel::ChannelListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -84,4 +86,20 @@ void ChannelListModel::freeItemStyles()
 {
     for (auto& item : m_items)
         item->FreeStyle();
+}
+
+void whenRowsAdded(const QAbstractItemModel* model, QObject* receiver, std::function<void(int first)> handle)
+{
+    auto newFrom = std::make_shared<int>(-1);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, receiver,
+                     [receiver, newFrom, handle = std::move(handle)](const QModelIndex&, int first, int) {
+                         if (*newFrom >= 0) {
+                             *newFrom = std::min(*newFrom, first);
+                             return;
+                         }
+                         *newFrom = first;
+                         QMetaObject::invokeMethod(
+                             receiver, [newFrom, handle] { handle(std::exchange(*newFrom, -1)); },
+                             Qt::QueuedConnection);
+                     });
 }

@@ -3,6 +3,7 @@
 // as roles for the painting delegate.
 
 #include <QAbstractListModel>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,3 +37,8 @@ public:
 private:
     std::vector<std::unique_ptr<TPLListBoxItem>> m_items;
 };
+
+// Items come one by one as a channel list is read, and each gets its texts
+// after it is added: handle(first) runs once control returns to the event
+// loop, with the first of the rows added meanwhile, for as long as receiver lives.
+void whenRowsAdded(const QAbstractItemModel* model, QObject* receiver, std::function<void(int first)> handle);

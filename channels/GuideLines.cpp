@@ -1,5 +1,6 @@
 #include "channels/GuideLines.h"
 
+#include "channels/ChannelListModel.h"
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 
@@ -21,17 +22,7 @@ GuideLines::GuideLines(TPLListBox& pl, Clock clock, QObject* parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &GuideLines::refresh);
-    // Items come one by one as a channel list is read; each gets its texts
-    // after it is added, so new rows are seen to once control returns.
-    connect(pl.model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
-        if (m_newFrom >= 0) {
-            m_newFrom = std::min(m_newFrom, first);
-            return;
-        }
-        m_newFrom = first;
-        QMetaObject::invokeMethod(
-            this, [this] { updateRows(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
-    });
+    whenRowsAdded(pl.model(), this, [this](int first) { updateRows(first); });
 }
 
 void GuideLines::setGuide(std::shared_ptr<const Guide> guide)

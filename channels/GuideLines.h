@@ -49,6 +49,5 @@ private:
     QString m_language = QStringLiteral("ru");
     QTimer m_timer;
     qint64 m_nextRefreshAt = 0;
-    int m_newFrom = -1;
     bool m_linesShown = false; // the items' lines come from a guide
 };

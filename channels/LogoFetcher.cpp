@@ -1,5 +1,6 @@
 #include "channels/LogoFetcher.h"
 
+#include "channels/ChannelListModel.h"
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 
@@ -21,16 +22,7 @@ LogoFetcher::LogoFetcher(TPLListBox& pl, QString cacheDir, QObject* parent)
                                     : std::move(cacheDir)),
       m_network(new QNetworkAccessManager(this))
 {
-    // As with the guide's lines: an item gets its texts after it is added.
-    connect(pl.model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
-        if (m_newFrom >= 0) {
-            m_newFrom = std::min(m_newFrom, first);
-            return;
-        }
-        m_newFrom = first;
-        QMetaObject::invokeMethod(
-            this, [this] { look(std::exchange(m_newFrom, -1)); }, Qt::QueuedConnection);
-    });
+    whenRowsAdded(pl.model(), this, [this](int first) { look(first); });
 }
 
 QString LogoFetcher::cacheFile(const QString& url) const

@@ -49,5 +49,4 @@ private:
     QStringList m_queue;
     int m_running = 0;
     int m_fetchesStarted = 0;
-    int m_newFrom = -1;
 };

@@ -57,6 +57,17 @@ int iconCentre(const E2EHarness& harness, const QImage& shot, int channel)
     return first >= 0 && last - first >= 20 ? (first + last) / 2 : -1;
 }
 
+// The display, the service and the program, then the pointer at the right
+// edge until the list shows its first channel.
+bool startWithTheListOut(E2EHarness& harness)
+{
+    if (!harness.startDisplay() || !harness.startService() || !harness.startProgram() ||
+        !harness.waitForMainWindow() || !harness.keepListOpen())
+        return false;
+    return E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000,
+                                 100);
+}
+
 } // namespace
 
 class TestE2EListInput : public QObject {
@@ -70,14 +81,7 @@ private slots:
 void TestE2EListInput::aDragScrollsAndAClickChooses()
 {
     E2EHarness harness(twelveChannels());
-    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
-    QVERIFY2(harness.startService(), qPrintable(harness.error()));
-    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
-    QVERIFY(harness.keepListOpen());
-    QVERIFY2(E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000,
-                                   100),
-             "the list did not show the first channel");
+    QVERIFY2(startWithTheListOut(harness), qPrintable(harness.error()));
 
     // Press on the fifth row, rest a moment as a hand does, drag upwards,
     // staying over the list so that it stays open.
@@ -132,14 +136,7 @@ void TestE2EListInput::withoutTouchScrollingADragChoosesNothing()
     QList<E2EChannel> channels = twelveChannels();
     channels[2].pincode = QStringLiteral("1");
     E2EHarness harness(channels);
-    QVERIFY2(harness.startDisplay(), qPrintable(harness.error()));
-    QVERIFY2(harness.startService(), qPrintable(harness.error()));
-    QVERIFY2(harness.startProgram(), qPrintable(harness.error()));
-    QVERIFY2(harness.waitForMainWindow(), qPrintable(harness.error()));
-    QVERIFY(harness.keepListOpen());
-    QVERIFY2(E2EHarness::waitUntil([&] { return channelInRow(harness, harness.screenshot(), 0) == 0; }, 20000,
-                                   100),
-             "the list did not show the first channel");
+    QVERIFY2(startWithTheListOut(harness), qPrintable(harness.error()));
 
     // Alt, then the menu "сенсор" (the fourth) and its only entry, then Alt
     // again to put the menu bar away.

@@ -34,6 +34,41 @@ QList<E2EChannel> channels()
     };
 }
 
+// What a person looks at and does: the video area's colours, the window's
+// title, the "Pin" dialog, and a click on a list row with the list brought out.
+struct PinScene {
+    E2EHarness& harness;
+
+    double share(const E2EChannel& channel) const
+    {
+        return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);
+    }
+    bool shows(const E2EChannel& channel) const
+    {
+        return E2EHarness::waitUntil([&] { return share(channel) >= shownShare; }, 20000, 50);
+    }
+    bool titled(const E2EChannel& channel) const
+    {
+        return E2EHarness::waitUntil([&] { return harness.windowTitle() == channel.name; }, 5000);
+    }
+    quint64 pinWindow() const { return harness.windowTitled(QStringLiteral("Pin")); }
+    bool pinAsked() const
+    {
+        return E2EHarness::waitUntil([&] { return pinWindow() != 0; }, 10000);
+    }
+    bool pinGone() const
+    {
+        return E2EHarness::waitUntil([&] { return pinWindow() == 0; }, 10000);
+    }
+    bool choose(int row) const
+    {
+        if (!harness.keepListOpen())
+            return false;
+        QTest::qWait(300);
+        return harness.click(harness.listItemPoint(row));
+    }
+};
+
 } // namespace
 
 class TestE2EPin : public QObject {
@@ -58,25 +93,8 @@ void TestE2EPin::adultChannelAsksForThePin()
     const E2EChannel blue = harness.channels().at(1);
     const E2EChannel adult = harness.channels().at(2);
     QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
+    const PinScene scene{harness};
 
-    auto share = [&](const E2EChannel& channel) {
-        return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);
-    };
-    auto shows = [&](const E2EChannel& channel) {
-        return E2EHarness::waitUntil([&] { return share(channel) >= shownShare; }, 20000, 50);
-    };
-    auto titled = [&](const E2EChannel& channel) {
-        return E2EHarness::waitUntil([&] { return harness.windowTitle() == channel.name; }, 5000);
-    };
-    auto pinWindow = [&] { return harness.windowTitled(QStringLiteral("Pin")); };
-    auto pinAsked = [&] { return E2EHarness::waitUntil([&] { return pinWindow() != 0; }, 10000); };
-    auto pinGone = [&] { return E2EHarness::waitUntil([&] { return pinWindow() == 0; }, 10000); };
-    auto choose = [&](int row) {
-        if (!harness.keepListOpen())
-            return false;
-        QTest::qWait(300);
-        return harness.click(harness.listItemPoint(row));
-    };
     auto pinRequests = [&] { return int(harness.serviceLog().count(QStringLiteral("POST"))) - 1; };
     // The video area for durationMs: the longest time it stood still and the
     // lowest share of the channel's colour.
@@ -114,14 +132,14 @@ void TestE2EPin::adultChannelAsksForThePin()
                  },
                  20000, 100),
              "the channel list did not show the channels");
-    QVERIFY(choose(0));
-    QVERIFY2(shows(red), "the first channel did not play");
-    QVERIFY(titled(red));
+    QVERIFY(scene.choose(0));
+    QVERIFY2(scene.shows(red), "the first channel did not play");
+    QVERIFY(scene.titled(red));
     QVERIFY2(moving(red), "the first channel's picture did not start moving");
 
     // The adult channel asks first; the red channel plays on.
-    QVERIFY(choose(2));
-    QVERIFY2(pinAsked(), "no \"Pin\" dialog for the adult channel");
+    QVERIFY(scene.choose(2));
+    QVERIFY2(scene.pinAsked(), "no \"Pin\" dialog for the adult channel");
     qint64 still = 0;
     double lowest = 0;
     watch(red, 1500, &still, &lowest);
@@ -134,7 +152,7 @@ void TestE2EPin::adultChannelAsksForThePin()
     // Its frame's centre lies on the video area's lower right corner, counted
     // from the main window's frame corner rather than its client area's. The
     // video area ends above the control panel, open (70) or collapsed (20).
-    const quint64 dialog = pinWindow();
+    const quint64 dialog = scene.pinWindow();
     const QRectF dialogFrame = harness.clientRectOf(dialog).marginsAdded(harness.frameExtentsOf(dialog));
     const QRect client = harness.clientRect();
     const QMargins mainExtents = harness.frameExtentsOf(harness.mainWindow());
@@ -153,46 +171,46 @@ void TestE2EPin::adultChannelAsksForThePin()
     QVERIFY(harness.key(QStringLiteral("Return")));
     QVERIFY2(E2EHarness::waitUntil([&] { return pinRequests() == 1; }, 10000), "no PIN check was sent");
     QTest::qWait(1000);
-    QVERIFY2(pinWindow() != 0, "the dialog went after a wrong PIN");
-    QVERIFY(share(red) >= shownShare);
+    QVERIFY2(scene.pinWindow() != 0, "the dialog went after a wrong PIN");
+    QVERIFY(scene.share(red) >= shownShare);
     QCOMPARE(harness.windowTitle(), red.name);
 
     // The right PIN plays the channel, named in the caption.
     QVERIFY(harness.typeText(rightPin));
     QVERIFY(harness.key(QStringLiteral("Return")));
-    QVERIFY2(pinGone(), "the dialog stayed after the right PIN");
-    QVERIFY2(shows(adult), "the adult channel did not play after its PIN");
-    QVERIFY(titled(adult));
+    QVERIFY2(scene.pinGone(), "the dialog stayed after the right PIN");
+    QVERIFY2(scene.shows(adult), "the adult channel did not play after its PIN");
+    QVERIFY(scene.titled(adult));
     QCOMPARE(pinRequests(), 2);
 
     // Away from the adult channel for longer than the timer's period, the
     // PIN is forgotten.
-    QVERIFY(choose(1));
-    QVERIFY2(shows(blue), "the second channel did not play");
-    QVERIFY(titled(blue));
+    QVERIFY(scene.choose(1));
+    QVERIFY2(scene.shows(blue), "the second channel did not play");
+    QVERIFY(scene.titled(blue));
     QElapsedTimer sinceLeaving;
     sinceLeaving.start();
     QVERIFY2(moving(blue), "the second channel's picture did not start moving");
     QTest::qWait(int(std::max<qint64>(0, 10500 - sinceLeaving.elapsed())));
-    QVERIFY(choose(2));
-    QVERIFY2(pinAsked(), "the PIN was not forgotten after leaving the adult channel");
-    QVERIFY(share(blue) >= shownShare);
+    QVERIFY(scene.choose(2));
+    QVERIFY2(scene.pinAsked(), "the PIN was not forgotten after leaving the adult channel");
+    QVERIFY(scene.share(blue) >= shownShare);
 
     // Escape, and then отмена, go back to the blue channel, not restarted.
-    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
-    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    QVERIFY(harness.key(QStringLiteral("Escape"), scene.pinWindow()));
+    QVERIFY2(scene.pinGone(), "Escape did not close the dialog");
     watch(blue, 2000, &still, &lowest);
     QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after Escape the channel before was restarted");
-    QVERIFY(titled(blue));
+    QVERIFY(scene.titled(blue));
 
-    QVERIFY(choose(2));
-    QVERIFY(pinAsked());
+    QVERIFY(scene.choose(2));
+    QVERIFY(scene.pinAsked());
     // "отмена" is 80 x 22 at (115, 85) in the dialog.
-    QVERIFY(harness.click(harness.clientRectOf(pinWindow()).topLeft() + QPoint(115 + 40, 85 + 11)));
-    QVERIFY2(pinGone(), "отмена did not close the dialog");
+    QVERIFY(harness.click(harness.clientRectOf(scene.pinWindow()).topLeft() + QPoint(115 + 40, 85 + 11)));
+    QVERIFY2(scene.pinGone(), "отмена did not close the dialog");
     watch(blue, 2000, &still, &lowest);
     QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after отмена the channel before was restarted");
-    QVERIFY(titled(blue));
+    QVERIFY(scene.titled(blue));
     QCOMPARE(pinRequests(), 2);
 
     // Neither the program nor the service writes a PIN anywhere.
@@ -212,43 +230,29 @@ void TestE2EPin::aReloadDoesNotKeepThePin()
     const E2EChannel blue = harness.channels().at(1);
     const E2EChannel adult = harness.channels().at(2);
     QVERIFY2(harness.startPlaying(), qPrintable(harness.error()));
+    const PinScene scene{harness};
 
-    auto share = [&](const E2EChannel& channel) {
-        return E2EHarness::colourShare(harness.screenshot(), harness.videoRect(), channel.colour, tolerance);
-    };
-    auto shows = [&](const E2EChannel& channel) {
-        return E2EHarness::waitUntil([&] { return share(channel) >= shownShare; }, 20000, 50);
-    };
-    auto pinWindow = [&] { return harness.windowTitled(QStringLiteral("Pin")); };
-    auto pinAsked = [&] { return E2EHarness::waitUntil([&] { return pinWindow() != 0; }, 10000); };
-    auto pinGone = [&] { return E2EHarness::waitUntil([&] { return pinWindow() == 0; }, 10000); };
     auto listShown = [&] {
         const QImage shot = harness.screenshot();
         const QRect icon = harness.listItemRect(0).adjusted(20, 10, -130, -10);
         return E2EHarness::colourCount(shot, icon, red.colour, 40) >= 300;
     };
-    auto choose = [&](int row) {
-        if (!harness.keepListOpen())
-            return false;
-        QTest::qWait(300);
-        return harness.click(harness.listItemPoint(row));
-    };
 
     QVERIFY(harness.keepListOpen());
     QVERIFY2(E2EHarness::waitUntil(listShown, 20000, 100), "the channel list did not show the channels");
-    QVERIFY(choose(0));
-    QVERIFY2(shows(red), "the first channel did not play");
-    QVERIFY(choose(2));
-    QVERIFY2(pinAsked(), "no \"Pin\" dialog for the adult channel");
+    QVERIFY(scene.choose(0));
+    QVERIFY2(scene.shows(red), "the first channel did not play");
+    QVERIFY(scene.choose(2));
+    QVERIFY2(scene.pinAsked(), "no \"Pin\" dialog for the adult channel");
     QVERIFY(harness.typeText(rightPin));
     QVERIFY(harness.key(QStringLiteral("Return")));
-    QVERIFY2(pinGone(), "the dialog stayed after the right PIN");
-    QVERIFY2(shows(adult), "the adult channel did not play after its PIN");
+    QVERIFY2(scene.pinGone(), "the dialog stayed after the right PIN");
+    QVERIFY2(scene.shows(adult), "the adult channel did not play after its PIN");
 
-    QVERIFY(choose(1));
+    QVERIFY(scene.choose(1));
     QElapsedTimer sinceLeaving;
     sinceLeaving.start();
-    QVERIFY2(shows(blue), "the second channel did not play");
+    QVERIFY2(scene.shows(blue), "the second channel did not play");
     // "обновить плейлист", the first entry of the first menu, at once.
     QVERIFY(harness.key(QStringLiteral("alt")));
     QTest::qWait(300);
@@ -263,14 +267,14 @@ void TestE2EPin::aReloadDoesNotKeepThePin()
 
     // Past the timer's tick, the adult channel asks again and nothing of it plays.
     QTest::qWait(int(std::max<qint64>(0, 10500 - sinceLeaving.elapsed())));
-    QVERIFY(choose(2));
-    QVERIFY2(pinAsked(), "the PIN was kept after a reload");
-    QVERIFY(share(adult) < 0.05);
-    QVERIFY(share(blue) >= shownShare);
+    QVERIFY(scene.choose(2));
+    QVERIFY2(scene.pinAsked(), "the PIN was kept after a reload");
+    QVERIFY(scene.share(adult) < 0.05);
+    QVERIFY(scene.share(blue) >= shownShare);
 
     // A click on the dialog's clear button, which lies over the list, then
     // the pointer away: the list stays open while the dialog asks.
-    const QRect dialog = harness.clientRectOf(pinWindow());
+    const QRect dialog = harness.clientRectOf(scene.pinWindow());
     const QPoint clear = dialog.topLeft() + QPoint(24 + 169 - 2 - 14, 48 + 11);
     // The list's column reaches down to the collapsed control panel's 20 pixels.
     const QRect column = harness.listRect().adjusted(0, 0, 0, 50);
@@ -281,20 +285,20 @@ void TestE2EPin::aReloadDoesNotKeepThePin()
     if (!listShown())
         harness.keepEvidence(QStringLiteral("list-behind-dialog"));
     QVERIFY2(listShown(), "the list slid away behind the PIN dialog");
-    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
-    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    QVERIFY(harness.key(QStringLiteral("Escape"), scene.pinWindow()));
+    QVERIFY2(scene.pinGone(), "Escape did not close the dialog");
     QVERIFY(E2EHarness::waitUntil([&] { return harness.windowTitle() == blue.name; }, 5000));
 
     // Down from the blue channel in the list reaches the adult one: one
     // Escape goes back.
     QVERIFY(harness.key(QStringLiteral("Down"), harness.mainWindow()));
-    QVERIFY2(pinAsked(), "Down onto the adult channel did not ask for its PIN");
-    QVERIFY(harness.key(QStringLiteral("Escape"), pinWindow()));
-    QVERIFY2(pinGone(), "Escape did not close the dialog");
+    QVERIFY2(scene.pinAsked(), "Down onto the adult channel did not ask for its PIN");
+    QVERIFY(harness.key(QStringLiteral("Escape"), scene.pinWindow()));
+    QVERIFY2(scene.pinGone(), "Escape did not close the dialog");
     QTest::qWait(1500);
-    QVERIFY2(pinWindow() == 0, "the dialog opened again after one Escape");
+    QVERIFY2(scene.pinWindow() == 0, "the dialog opened again after one Escape");
     QCOMPARE(harness.windowTitle(), blue.name);
-    QVERIFY(share(adult) < 0.05);
+    QVERIFY(scene.share(adult) < 0.05);
     QVERIFY2(harness.programRunning(), qPrintable(harness.programLog()));
 }
 

@@ -12,6 +12,7 @@
 #include "channels/mySys.h"
 
 #include "pin/PinCheck.h"
+#include "tests/support/Gzip.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <zlib.h>
 
 namespace {
 
@@ -110,22 +110,6 @@ void readPinAnswerCase(const QByteArray& answer)
 // programmes follow one another without overlap, and the same bytes
 // gzip-compressed read the same.
 
-QByteArray gzipped(const QByteArray& plain)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        std::abort();
-    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(plain.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(static_cast<qsizetype>(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
 void readGuideCase(const QByteArray& bytes)
 {
     constexpr qint64 now = 1797175800; // 2026-12-13 15:30 UTC
@@ -154,7 +138,7 @@ void readGuideCase(const QByteArray& bytes)
     }
     if (bytes.startsWith("\x1f\x8b"))
         return;
-    const Guide unpacked = readGuide(gzipped(bytes), now, limits);
+    const Guide unpacked = readGuide(gzipBytes(bytes), now, limits);
     if (unpacked.programmeCount() != guide.programmeCount() || unpacked.complete != guide.complete ||
         unpacked.channels.size() != guide.channels.size())
         broken("the same guide gzip-compressed reads the same");
