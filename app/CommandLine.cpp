@@ -23,6 +23,8 @@ struct Parser {
             "\n"
             "Environment:\n"
             "  QUORVANE_SERVICE_URL    the channel-list service's URL, in place of the built-in one\n"
+            "  QUORVANE_EPG_URL        the programme guide's URL (XMLTV, plain or gzip), in place of\n"
+            "                          the built-in one, if any\n"
             "  QUORVANE_MEDIA_OPTIONS  the media library's options for each stream, separated by\n"
             "                          spaces (default :network-caching=300)\n"
             "\n"

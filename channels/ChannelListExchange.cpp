@@ -99,6 +99,16 @@ void ChannelListExchange::загр_плейлистClick()
 void ChannelListExchange::listDidNotCome(const std::exception& error, QString* message)
 {
     const QString url = serviceEndpointUrl();
+    if (m_pl.Count() > 0) {
+        // The list shown stays, and nothing is asked again by itself: each try
+        // waits for its answer with the viewer's input held.
+        m_backoff.reset();
+        m_failureTold = false;
+        status(QStringLiteral("Список каналов не получен:"), url, 0);
+        *message = QStringLiteral("Не удалось получить список каналов с %1:\n%2")
+                       .arg(url, QString::fromUtf8(error.what()));
+        return;
+    }
     const int wait = m_backoff.next();
     status(QStringLiteral("Список каналов не получен:"),
            QStringLiteral("%1, новый запрос через %2 с").arg(url).arg(wait / 1000), 0);

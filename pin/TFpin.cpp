@@ -160,6 +160,11 @@ void TFpin::GetPin()
         emit choiceWithdrawn();
         return;
     }
+    // The channel asked for is the one chosen now. A reload while the dialog
+    // is up (the list asked for again) moves the table's cursor elsewhere.
+    const ChannelRecord* record = m_table ? m_table->Current() : nullptr;
+    m_askedPin = record ? record->pin : QString();
+    m_askedLocation = record ? record->location.toLocal8Bit() : QByteArray();
     // The list stays open while the dialog is up.
     pl_desctop_ = -1;
     pincode->setEchoMode(QLineEdit::Password);
@@ -246,11 +251,8 @@ void TFpin::Button1Click()
 
     if (!pincode->text().isEmpty()) {
         // Accepted: the channel starts while the dialog is still up.
-        const ChannelRecord* record = m_table ? m_table->Current() : nullptr;
-        const QString pin = record ? record->pin : QString();
-        const QByteArray location = record ? record->location.toLocal8Bit() : QByteArray();
         if (m_player)
-            m_player->PlayerPlay(location, pin);
+            m_player->PlayerPlay(m_askedLocation, m_askedPin);
         close_ = true;
         close();
         // Already closed some other way meanwhile, the dialog has no close to

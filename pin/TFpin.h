@@ -81,6 +81,9 @@ private:
     // The dialog's frame size the placement counted with; the window manager
     // tells the real one only after the first showing.
     QSize m_placedFrame;
+    // The channel the dialog asks for, as it was chosen when the dialog opened.
+    QString m_askedPin;
+    QByteArray m_askedLocation;
     bool m_modal = false;
     bool m_checking = false;
     bool m_cancelling = false;

@@ -221,30 +221,45 @@ private slots:
         QCOMPARE(program.form.ClientDataSet1.RecordCount(), channels);
     }
 
-    void aFailedRequestKeepsTheListAndAsksAgainByItself()
+    // A list shown stays when a reload fails, told once with the service's
+    // URL; nothing is asked again by itself, since each request holds the
+    // viewer's input while it waits.
+    void aFailedReloadKeepsTheList()
+    {
+        AnswerServer server;
+        ProgramFixture program(server.url());
+        DialogRecorder& dialogs = program.dialogs;
+        server.answer("{\"result\":[[" + channel(1) + "," + channel(2) + "]]}");
+        program.form.загр_плейлистClick();
+
+        server.answer("{}", 503);
+        program.form.загр_плейлистClick();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.first().contains("503"), qPrintable(dialogs.errors.first()));
+        QVERIFY2(dialogs.errors.first().contains(server.url()), qPrintable(dialogs.errors.first()));
+        QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1", "Channel 2"}));
+        QCOMPARE(program.form.ClientDataSet1.RecordCount(), 2);
+        QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Список каналов не получен:"));
+        QCOMPARE(program.form.ui.status2->text(), server.url());
+        QVERIFY(!program.form.exchange().retryTimer().isActive());
+    }
+
+    // Without a list (a client started before the network is up), the list
+    // is asked for again by itself, each wait twice as long up to 30 s, and
+    // only the first failure is told.
+    void withoutAListItIsAskedForAgainByItself()
     {
         auto server = std::make_unique<AnswerServer>();
         ProgramFixture program(server->url());
         DialogRecorder& dialogs = program.dialogs;
         QTimer& retry = program.form.exchange().retryTimer();
-        server->answer("{\"result\":[[" + channel(1) + "," + channel(2) + "]]}");
-        program.form.загр_плейлистClick();
-        QVERIFY(!retry.isActive());
-
-        // One message, which names the service; the status line says the
-        // list did not come and when it is asked for again.
         server->answer("{}", 503);
         program.form.загр_плейлистClick();
         QCOMPARE(dialogs.errors.size(), 1);
-        QVERIFY2(dialogs.errors.first().contains("503"), qPrintable(dialogs.errors.first()));
         QVERIFY2(dialogs.errors.first().contains(server->url()), qPrintable(dialogs.errors.first()));
-        QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1", "Channel 2"}));
-        QCOMPARE(program.form.ClientDataSet1.RecordCount(), 2);
         QCOMPARE(program.form.ui.status1->text(), QStringLiteral("Список каналов не получен:"));
         QCOMPARE(program.form.ui.status2->text(), server->url() + QStringLiteral(", новый запрос через 1 с"));
 
-        // The timer's tries: each waits twice as long, up to 30 s, and none
-        // tells again.
         QList<int> waits{retry.interval()};
         for (int i = 0; i < 7; ++i) {
             QVERIFY(retry.isActive());
@@ -256,7 +271,7 @@ private slots:
         waits << retry.interval();
         QCOMPARE(waits, QList<int>({1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000}));
         QCOMPARE(dialogs.errors.size(), 1);
-        QCOMPARE(program.form.ui.pl->Count(), 2);
+        QCOMPARE(program.form.ui.pl->Count(), 0);
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -278,11 +293,11 @@ private slots:
         QCOMPARE(program.form.ui.status2->text(), QStringLiteral("данные получены"));
         QCOMPARE(dialogs.errors.size(), 1);
 
-        // A later failure is a new series: told once more, from the shortest wait.
+        // A later failure, with the list shown: told, the list kept, no tries.
         server.answer("{}", 500);
         program.form.загр_плейлистClick();
         QCOMPARE(dialogs.errors.size(), 2);
-        QCOMPARE(retry.interval(), 1000);
+        QVERIFY(!retry.isActive());
         QCOMPARE(itemTexts(program.form.ui.pl), QStringList({"Channel 1"}));
     }
 };

@@ -547,6 +547,23 @@ private slots:
         QVERIFY(!fpin().Timer1->isActive());
     }
 
+    // The list reloaded while the dialog asks (it is asked for again by
+    // itself after a failure) leaves the table's cursor on its last record,
+    // another adult channel: "ок" still plays the channel that was chosen.
+    void aReloadWhileAskingPlaysTheChannelChosen()
+    {
+        server->answer(accepted);
+        QVERIFY(choose(adult, [&] {
+            server->answer(channelList);
+            form().загр_плейлистClick();
+            QCOMPARE(form().ClientDataSet1.Current()->title, QStringLiteral("Night"));
+            server->answer(accepted);
+            typePin("4321");
+            pressOk();
+        }));
+        QCOMPARE(fileName_, QStringLiteral("udp://@239.0.0.3:1234"));
+    }
+
     // Reached with the list's arrow keys as with a click, one Escape returns
     // to the channel before, and the list's row and its choice agree again.
     void oneEscapeCancelsAChoiceMadeWithTheKeys()
