@@ -235,7 +235,8 @@ void TFvlc::SignalTimerTimer()
 void TFvlc::showNoSignal()
 {
     m_noSignalShown = true;
-    hideBusy();
+    if (AniIndicator2)
+        AniIndicator2->hide();
     showText(kNoSignal);
     status(QStringLiteral("Нет сигнала:"), m_address, 0);
 }
@@ -319,6 +320,9 @@ void TFvlc::restartStream()
     }
     if (SignalText)
         SignalText->raise();
+    // The new player's picture stops this window's painting once it comes.
+    setUpdatesEnabled(true);
+    m_pictureProbe.start();
     m_watch.start(m_clock());
     // The new player takes the slider's volume once it can.
     m_volumeProbesLeft = 25;
@@ -430,10 +434,16 @@ void TFvlc::checkForPicture()
     // Docking gives this window a new native window, and the indicator went
     // with the old one. The library may make a window of its own for the
     // picture at any moment of the start: the indicator is raised above it.
-    if (!AniIndicator2 || AniIndicator2->parent() != windowHandle())
+    // While "Нет сигнала" shows, nothing turns, but the look goes on: a
+    // picture that comes late must still stop this window's painting.
+    if (m_noSignalShown) {
+        if (AniIndicator2)
+            AniIndicator2->hide();
+    } else if (!AniIndicator2 || AniIndicator2->parent() != windowHandle()) {
         placeBusyIndicator();
-    else
+    } else {
         AniIndicator2->raise();
+    }
     if (!m_session.hasVideoOutput())
         return;
     // The library draws its pictures straight into this window. From now on

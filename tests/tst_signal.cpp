@@ -162,6 +162,29 @@ private slots:
         QCOMPARE(fvlc.retryDueAt(), -1);
     }
 
+    // A picture that comes only after "Нет сигнала" still stops the window's
+    // own painting, which would blank it at the next repaint; nothing turns
+    // meanwhile.
+    void aLatePictureIsNotPaintedOver()
+    {
+        TFvlc& fvlc = program->fvlc;
+        fvlc.PlayerPlay(udpOne, "");
+        after(0);
+        after(4000);
+        QVERIFY(textShown("Нет сигнала"));
+        QTest::qWait(120); // the picture probe looks on its own timer
+        QVERIFY(!busy());
+        QVERIFY(fvlc.updatesEnabled());
+
+        fake.setVideoOutputs(1);
+        fake.setDisplayedPictures(5);
+        fake.setStat(readBytes, 1316);
+        after(250);
+        QVERIFY(textHidden());
+        QTRY_VERIFY(!fvlc.updatesEnabled());
+        QVERIFY(!busy());
+    }
+
     void aRelayedStreamIsOpenedAgainWithGrowingWaits()
     {
         TFvlc& fvlc = program->fvlc;
