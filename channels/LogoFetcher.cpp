@@ -4,10 +4,12 @@
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -38,6 +40,33 @@ void LogoFetcher::look(int first)
     startFetches();
 }
 
+namespace {
+
+// A logo is kept as the list shows it, at most this many pixels a side; a
+// large picture is scaled while it is read, never held whole.
+constexpr int logoSide = 64;
+constexpr qint64 largestPicture = 4096LL * 4096;
+
+QImage readLogo(QIODevice& device)
+{
+    QImageReader reader(&device);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        if (qint64(size.width()) * size.height() > largestPicture)
+            return {};
+        if (size.width() > logoSide || size.height() > logoSide)
+            reader.setScaledSize(size.scaled(logoSide, logoSide, Qt::KeepAspectRatio));
+    }
+    QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > largestPicture)
+        return {};
+    if (image.width() > logoSide || image.height() > logoSide)
+        image = image.scaled(logoSide, logoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
 void LogoFetcher::want(TPLListBoxItem& item)
 {
     const QString& url = item.iconUrl;
@@ -57,11 +86,14 @@ void LogoFetcher::want(TPLListBoxItem& item)
     // Kept from an earlier run.
     const QString file = cacheFile(url);
     if (QFileInfo(file).size() > 0 && QFileInfo(file).size() <= imageBytes) {
-        QPixmap picture;
-        if (picture.load(file)) {
-            m_pictures.insert(url, picture);
-            item.setFetchedPicture(picture);
-            return;
+        QFile cached(file);
+        if (cached.open(QIODevice::ReadOnly)) {
+            if (const QImage image = readLogo(cached); !image.isNull()) {
+                const QPixmap picture = QPixmap::fromImage(image);
+                m_pictures.insert(url, picture);
+                item.setFetchedPicture(picture);
+                return;
+            }
         }
     }
     if (!m_queued.contains(url)) {
@@ -95,7 +127,13 @@ void LogoFetcher::onFinished(QNetworkReply* reply, const QString& url)
     const QByteArray bytes =
         reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
     QImage image;
-    if (bytes.isEmpty() || bytes.size() > imageBytes || !image.loadFromData(bytes)) {
+    if (!bytes.isEmpty() && bytes.size() <= imageBytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        image = readLogo(buffer);
+    }
+    if (image.isNull()) {
         m_failed.insert(url);
     } else {
         if (QDir().mkpath(m_cacheDir)) {

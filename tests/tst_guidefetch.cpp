@@ -56,6 +56,7 @@ private slots:
     void badLogosAreAskedForOnce_data();
     void badLogosAreAskedForOnce();
     void localIconFileWins();
+    void aLargeLogoIsKeptAtTheListsSize();
 
 private:
     void addItems(TPLListBox& pl, const QStringList& iconUrls);
@@ -205,6 +206,38 @@ void TestGuideFetch::localIconFileWins()
     QCOMPARE(server.requests.size(), 0);
     QCOMPARE(logos.fetchesStarted(), 0);
     QCOMPARE(iconColour(pl, 2), QColor(Qt::blue));
+}
+
+// A large logo is kept no larger than the list shows it, fetched or read
+// from the cache; one too large to read at all leaves the generic icon.
+void TestGuideFetch::aLargeLogoIsKeptAtTheListsSize()
+{
+    QTemporaryDir cache;
+    AnswerServer server;
+    QImage large(1600, 1200, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    large.save(&buffer, "PNG");
+    server.answer(bytes, 200, "image/png");
+    const QString url = server.url(QStringLiteral("/ico/large.png"));
+    auto icon = [](const TPLListBox& pl) {
+        return pl.model()->index(0, 0).data(ChannelListModel::IconRole).value<QPixmap>();
+    };
+    {
+        TPLListBox pl;
+        LogoFetcher logos(pl, cache.path());
+        addItems(pl, {url});
+        QVERIFY(QTest::qWaitFor([&] { return icon(pl).toImage().pixelColor(5, 5) == QColor(Qt::blue); }, 10000));
+        QCOMPARE(icon(pl).size(), QSize(64, 48));
+    }
+    TPLListBox pl;
+    LogoFetcher logos(pl, cache.path());
+    addItems(pl, {url});
+    QCoreApplication::processEvents();
+    QCOMPARE(icon(pl).size(), QSize(64, 48));
+    QCOMPARE(server.requests.size(), 1);
 }
 
 QTEST_MAIN(TestGuideFetch)
