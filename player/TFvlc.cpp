@@ -101,11 +101,6 @@ bool TFvlc::PlayerInit()
     return PlayerInitSteps(this);
 }
 
-void TFvlc::VLCinst()
-{
-    VLCinstSteps();
-}
-
 void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
 {
     const QString address = QString::fromLocal8Bit(fileName);
