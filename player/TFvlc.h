@@ -5,7 +5,7 @@
 #include "common/Backoff.h"
 #include "player/Docking.h"
 #include "player/SignalWatch.h"
-#include "player/VlcSession.h"
+#include "player/VlcPlayback.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -133,7 +133,7 @@ private:
     void showText(const QString& text);
     void hideText();
 
-    VlcSession m_session;
+    VlcPlayback m_playback;
     PlayerDock m_dock{*this, [this](QKeyEvent* e) { FormKeyDown(e); }};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;
