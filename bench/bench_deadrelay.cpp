@@ -8,7 +8,7 @@
 //   bench_deadrelay [tries]   (default 1000)
 
 #include "player/StreamOptions.h"
-#include "player/VlcSession.h"
+#include "player/VlcPlayback.h"
 #include "player/vlc.h"
 
 #include <QCoreApplication>
@@ -100,19 +100,19 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
     {
-        VlcSession session;
+        VlcPlayback playback;
         int failedToEnd = 0;
         for (int done = 1; done <= tries; ++done) {
-            if (session.start(address, 0, streamOptions()) != VlcSession::StartResult::Started)
+            if (playback.start(address, 0, streamOptions()) != VlcPlayback::StartResult::Started)
                 return 1;
             QElapsedTimer wait;
             wait.start();
-            while (!session.signalSample().over && wait.elapsed() < 3000)
+            while (!playback.signalSample().over && wait.elapsed() < 3000)
                 QThread::msleep(5);
-            if (!session.signalSample().over)
+            if (!playback.signalSample().over)
                 ++failedToEnd;
-            session.stop();
-            session.release();
+            playback.stop();
+            playback.release();
             if (done == 10 || done == 100 || done % 250 == 0 || done == tries)
                 out << row(QString::number(done), usageOf(self)) << Qt::endl;
         }

@@ -42,7 +42,6 @@ void pl_set(TPLListBox& pl, const ClientDataSet& table)
     if (!record)
         return;
     TPLListBoxItem* item = pl.AddObject(std::make_unique<TPLListBoxItem>());
-    item->StyleLookup = QStringLiteral("plitem");
     item->SetText(record->title);
     item->channelId = ClientDataSet::fieldText(*record, ClientDataSet::Field::id);
     item->iconUrl = record->image;

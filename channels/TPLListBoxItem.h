@@ -42,8 +42,6 @@ public:
     const QString& Text() const { return m_text; }
     void SetText(const QString& text);
 
-    QString StyleLookup;
-
     const QString& chN() const { return FchN; }
     const QString& chD() const { return FchD; }
     const QString& chE() const { return FchE; }
@@ -53,7 +51,6 @@ public:
     void FchE_set(const QString& value);
     void FchI_set(const QString& value);
 
-    QString GetDefaultStyleLookupName() const { return QStringLiteral("plitem"); }
     // Builds the style's elements, keeps the ones this item writes, and fills them.
     void ApplyStyle();
     // Drops the element references and the applied style.

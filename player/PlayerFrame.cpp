@@ -1,11 +1,10 @@
 #include "player/PlayerFrame.h"
 
-#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
-PlayerFrame::PlayerFrame(QWidget* parent) : QWidget(parent)
+PlayerFrame::PlayerFrame(QWidget* parent) : ContentHolder(parent)
 {
     setObjectName(QStringLiteral("PlayerFrame"));
     setMouseTracking(true); // the cursor tells which edge a press would take
@@ -83,59 +82,6 @@ QRect PlayerFrame::draggedGeometry(const QRect& start, Qt::Edges edges, QPoint d
     return QRect(left, top, right - left, bottom - top);
 }
 
-void PlayerFrame::setContent(QWidget* content)
-{
-    if (m_content != content) {
-        if (m_content)
-            m_content->removeEventFilter(this);
-        m_content = content;
-        m_content->installEventFilter(this);
-    }
-    layoutContent();
-    setVisible(!m_content->isHidden());
-    update();
-}
-
-void PlayerFrame::releaseContent()
-{
-    if (m_content)
-        m_content->removeEventFilter(this);
-    m_content = nullptr;
-    hide();
-}
-
-void PlayerFrame::layoutContent()
-{
-    if (m_content && m_content->parentWidget() == this)
-        m_content->setGeometry(contentRect(size()));
-}
-
-void PlayerFrame::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutContent();
-}
-
-bool PlayerFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_content) {
-        switch (event->type()) {
-        case QEvent::ShowToParent:
-            show();
-            break;
-        case QEvent::HideToParent:
-            hide();
-            break;
-        case QEvent::WindowTitleChange:
-            update();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void PlayerFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -149,7 +95,7 @@ void PlayerFrame::paintEvent(QPaintEvent*)
     const QRect bar = captionRect(size());
     painter.fillRect(bar, caption);
     painter.setPen(text);
-    const QString title = m_content ? m_content->windowTitle() : QString();
+    const QString title = content() ? content()->windowTitle() : QString();
     painter.drawText(bar.adjusted(6, 0, -captionHeight - 4, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
 
     // The close box: a cross.
@@ -216,6 +162,6 @@ void PlayerFrame::mouseReleaseEvent(QMouseEvent* event)
     m_drag = Drag::None;
     // The close box acts when the button comes up over it, as a window's does.
     if (drag == Drag::Close && event->button() == Qt::LeftButton &&
-        closeBoxRect(size()).contains(event->position().toPoint()) && m_content)
-        m_content->close();
+        closeBoxRect(size()).contains(event->position().toPoint()) && content())
+        content()->close();
 }

@@ -5,12 +5,12 @@
 // windows, so this one is drawn here. It moves and resizes only within its
 // parent, and shows and hides with the window it holds.
 
-#include <QPoint>
-#include <QPointer>
-#include <QRect>
-#include <QWidget>
+#include "player/ContentHolder.h"
 
-class PlayerFrame final : public QWidget {
+#include <QPoint>
+#include <QRect>
+
+class PlayerFrame final : public ContentHolder {
     Q_OBJECT
 public:
     static constexpr int borderWidth = 4;
@@ -21,13 +21,8 @@ public:
 
     explicit PlayerFrame(QWidget* parent);
 
-    // Holds content inside the borders, below the caption bar.
-    void setContent(QWidget* content);
-    // Lets the content go (the caller re-parents it) and hides the frame.
-    void releaseContent();
-    QWidget* content() const { return m_content; }
-
-    // Where the content lies in a frame of size.
+    // Where the content lies in a frame of size: inside the borders, below
+    // the caption bar.
     static QRect contentRect(QSize size);
     static QRect captionRect(QSize size);
     static QRect closeBoxRect(QSize size);
@@ -40,18 +35,16 @@ public:
                                  QSize minimum);
 
 protected:
+    QRect contentArea() const override { return contentRect(size()); }
+    void contentTitleChanged() override { update(); }
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutContent();
     void updateCursor(QPoint point);
 
-    QPointer<QWidget> m_content;
     enum class Drag { None, Move, Resize, Close } m_drag = Drag::None;
     Qt::Edges m_edges;
     QPoint m_pressGlobal;

@@ -101,11 +101,6 @@ bool TFvlc::PlayerInit()
     return PlayerInitSteps(this);
 }
 
-void TFvlc::VLCinst()
-{
-    VLCinstSteps();
-}
-
 void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
 {
     const QString address = QString::fromLocal8Bit(fileName);
@@ -137,7 +132,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         // Already playing. Chosen again after another choice was given up
         // (a PIN dialog cancelled), a relayed stream without signal is tried again.
         if (m_noSignalShown && m_relayed && m_retryDueAt < 0 && !m_probing && !m_gaveUp &&
-            m_session.hasPlayer())
+            m_playback.hasPlayer())
             scheduleRetry();
         return;
     }
@@ -150,16 +145,16 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     cancelRecovery();
     hideText();
     PlayerStop();
-    m_session.release();
+    m_playback.release();
 
     showBusy();
-    switch (m_session.start(fileName, winId(), streamOptions())) {
-    case VlcSession::StartResult::Started:
+    switch (m_playback.start(fileName, winId(), streamOptions())) {
+    case VlcPlayback::StartResult::Started:
         break;
-    case VlcSession::StartResult::NoInstance:
+    case VlcPlayback::StartResult::NoInstance:
         reportCannotPlay(address, QStringLiteral("библиотека VLC не запустилась"));
         return;
-    case VlcSession::StartResult::NotOpened:
+    case VlcPlayback::StartResult::NotOpened:
         reportCannotPlay(address, QStringLiteral("библиотека VLC не открыла поток"));
         return;
     }
@@ -188,7 +183,7 @@ void TFvlc::watchNewStream(const QByteArray& location, const QString& address, b
 
 void TFvlc::SignalTimerTimer()
 {
-    if (!m_session.hasPlayer() || !VLCLibraryReady()) {
+    if (!m_playback.hasPlayer() || !VLCLibraryReady()) {
         m_signalTimer.stop();
         return;
     }
@@ -204,7 +199,7 @@ void TFvlc::SignalTimerTimer()
     }
     if (m_gaveUp || m_probing)
         return;
-    switch (m_watch.look(now, m_session.signalSample())) {
+    switch (m_watch.look(now, m_playback.signalSample())) {
     case SignalWatch::State::Waiting:
         return;
     case SignalWatch::State::Flowing:
@@ -213,12 +208,12 @@ void TFvlc::SignalTimerTimer()
             signalReturned();
             return;
         }
-        if (m_watch.soundOnly(now) && !m_session.hasVideoOutput()) {
+        if (m_watch.soundOnly(now) && !m_playback.hasVideoOutput()) {
             // Sound and no picture: a radio channel. Its name in place of a
             // picture, and nothing turning for ever.
             hideBusy();
             showText(m_channelName.isEmpty() ? m_address : m_channelName);
-        } else if (SignalText && SignalText->isVisible() && m_session.hasVideoOutput()) {
+        } else if (SignalText && SignalText->isVisible() && m_playback.hasVideoOutput()) {
             hideText();
         }
         return;
@@ -313,8 +308,8 @@ void TFvlc::restartStream()
         return;
     }
     PlayerStop();
-    m_session.release();
-    if (m_session.start(m_location, winId(), streamOptions()) != VlcSession::StartResult::Started) {
+    m_playback.release();
+    if (m_playback.start(m_location, winId(), streamOptions()) != VlcPlayback::StartResult::Started) {
         cannotOpen(QStringLiteral("библиотека VLC не открыла поток"));
         return;
     }
@@ -370,11 +365,11 @@ void TFvlc::hideText()
 
 void TFvlc::syncVolumeSlider()
 {
-    if (!m_session.hasPlayer() || !VLCLibraryReady()) {
+    if (!m_playback.hasPlayer() || !VLCLibraryReady()) {
         m_volumeProbe.stop();
         return;
     }
-    const int volume = m_session.volume();
+    const int volume = m_playback.volume();
     if (volume >= 0) {
         m_volumeProbe.stop();
         if (m_sliderVolume != m_sliderAtStart) {
@@ -386,7 +381,7 @@ void TFvlc::syncVolumeSlider()
         emit volumeLearned(std::clamp(volume, 0, 100));
         // The new player starts with sound; it stays off while it is off.
         if (m_muted)
-            m_session.setVolume(0);
+            m_playback.setVolume(0);
         return;
     }
     if (--m_volumeProbesLeft > 0)
@@ -427,7 +422,7 @@ void TFvlc::placeBusyIndicator()
 
 void TFvlc::checkForPicture()
 {
-    if (!m_session.hasPlayer()) {
+    if (!m_playback.hasPlayer()) {
         hideBusy();
         return;
     }
@@ -444,7 +439,7 @@ void TFvlc::checkForPicture()
     } else {
         AniIndicator2->raise();
     }
-    if (!m_session.hasVideoOutput())
+    if (!m_playback.hasVideoOutput())
         return;
     // The library draws its pictures straight into this window. From now on
     // nothing of ours is painted there: a repaint as the window grows or is
@@ -455,7 +450,7 @@ void TFvlc::checkForPicture()
     // ones by the stream's clock, which may start most of a second later: the
     // indicator turns over that still picture until the picture moves. A
     // library that counts nothing lets it go with the first picture.
-    const int shown = m_session.displayedPictures();
+    const int shown = m_playback.displayedPictures();
     if (shown < 0 || shown >= kMovingPictures)
         hideBusy();
 }
@@ -471,7 +466,7 @@ void TFvlc::reportCannotPlay(const QString& address, const QString& reason)
 void TFvlc::PlayerStop()
 {
     if (vlcPlayFlg)
-        m_session.stop();
+        m_playback.stop();
 }
 
 void TFvlc::PlayerDone()
@@ -484,7 +479,7 @@ void TFvlc::PlayerDone()
     hideBusy();
     m_volumeProbe.stop();
     PlayerStop();
-    m_session.shutdown();
+    m_playback.shutdown();
     UnloadVLCLibrary();
     setUpdatesEnabled(true);
 }
@@ -499,13 +494,13 @@ void TFvlc::TrackBar1Change(int value)
 {
     m_sliderVolume = value;
     // With no player yet, or the library gone, the value waits for the next start.
-    m_session.setVolume(m_muted ? 0 : value);
+    m_playback.setVolume(m_muted ? 0 : value);
 }
 
 void TFvlc::setMuted(bool muted)
 {
     m_muted = muted;
-    m_session.setVolume(muted ? 0 : m_sliderVolume);
+    m_playback.setVolume(muted ? 0 : m_sliderVolume);
 }
 
 void TFvlc::FormKeyDown(QKeyEvent* event)

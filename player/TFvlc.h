@@ -5,7 +5,7 @@
 #include "common/Backoff.h"
 #include "player/Docking.h"
 #include "player/SignalWatch.h"
-#include "player/VlcSession.h"
+#include "player/VlcPlayback.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -38,8 +38,6 @@ public:
 
     // Loads the media library; true when it and all its entry points are there.
     bool PlayerInit();
-    // Names the "units" folder beside the program as the library's folder.
-    void VLCinst();
 
     // Plays the stream at fileName (8-bit text), or asks for the PIN first for
     // a channel whose needpin is "1".
@@ -84,8 +82,6 @@ public:
     void undock() { m_dock.undock(); }
     void setOuterBounds(const QRect& bounds) { m_dock.setOuterBounds(bounds); }
     const PlayerDock& docking() const { return m_dock; }
-
-    const VlcSession& session() const { return m_session; }
 
     QFrame* Panel1 = nullptr;
     // Lives in this window's native window, made while a stream starts; it goes
@@ -137,7 +133,7 @@ private:
     void showText(const QString& text);
     void hideText();
 
-    VlcSession m_session;
+    VlcPlayback m_playback;
     PlayerDock m_dock{*this, [this](QKeyEvent* e) { FormKeyDown(e); }};
     QPointer<QWidget> m_host;
     PinGate* m_pinGate = nullptr;

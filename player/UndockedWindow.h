@@ -6,29 +6,19 @@
 // puts that window back on the desktop, whatever the program has done with
 // it meanwhile, so a framed top-level window cannot be docked reliably.
 
-#include <QPointer>
-#include <QWidget>
+#include "player/ContentHolder.h"
+
 #include <functional>
 
 class QKeyEvent;
 
-class UndockedWindow final : public QWidget {
+class UndockedWindow final : public ContentHolder {
 public:
     // keyDown takes every key pressed in the window.
     explicit UndockedWindow(std::function<void(QKeyEvent*)> keyDown);
 
-    // Holds content over the whole window; the window shows and hides with
-    // it and bears its title.
-    void setContent(QWidget* content);
-    // Lets the content go (the caller re-parents it) and hides the window.
-    void releaseContent();
-    QWidget* content() const { return m_content; }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QRect contentArea() const override { return rect(); }
+    void contentTitleChanged() override { setWindowTitle(content()->windowTitle()); }
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPointer<QWidget> m_content;
 };

@@ -1,3 +1,6 @@
+// The end-to-end harness's processes: the display, the demo service, the
+// streams, the program and whatever else runs on the display.
+
 #include "E2EHarness.h"
 
 #include <QCoreApplication>
@@ -13,17 +16,12 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
-#include <QtEndian>
 
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr int listWidth = 200;
-constexpr int controlPanelHeight = 70;
-constexpr int itemHeight = 64;
 
 // Children die with the test process, also when it crashes or is killed on a
 // time-out, so no Xvfb or ffmpeg outlives a run.
@@ -48,11 +46,6 @@ bool allowedStreamHost(const QString& host, QString* why)
     return E2EHarness::inTestNamespace(why);
 }
 
-quint32 bigEndianAt(const QByteArray& bytes, int field)
-{
-    return qFromBigEndian<quint32>(bytes.constData() + 4 * field);
-}
-
 } // namespace
 
 struct E2EHarness::Child {
@@ -70,14 +63,6 @@ QList<E2EChannel> E2EHarness::fourChannels()
         {3, QStringLiteral("Синий"), QColor(0x20, 0x40, 0xE0), QStringLiteral("127.0.0.1"), 5003},
         {4, QStringLiteral("Жёлтый"), QColor(0xE0, 0xC0, 0x20), QStringLiteral("127.0.0.1"), 5004},
     };
-}
-
-QStringList E2EHarness::programWindowIds() const
-{
-    return tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(program_->process->processId())})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 E2EHarness::E2EHarness(QList<E2EChannel> channels) : channels_(std::move(channels))
@@ -438,358 +423,9 @@ QString E2EHarness::programLogPath() const
     return program_ ? program_->logFile : QString();
 }
 
-QImage E2EHarness::screenshot() const
-{
-    // The framebuffer file is an XWD image: a big-endian header, a colour
-    // map, then the pixels.
-    QFile file(fbFile_);
-    if (fbFile_.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 100)
-        return {};
-    const quint32 headerSize = bigEndianAt(bytes, 0);
-    const int width = static_cast<int>(bigEndianAt(bytes, 4));
-    const int height = static_cast<int>(bigEndianAt(bytes, 5));
-    const quint32 byteOrder = bigEndianAt(bytes, 7);
-    const quint32 bitsPerPixel = bigEndianAt(bytes, 11);
-    const int bytesPerLine = static_cast<int>(bigEndianAt(bytes, 12));
-    const quint32 colours = bigEndianAt(bytes, 19);
-    const qsizetype offset = headerSize + colours * 12;
-    if (bitsPerPixel != 32 || byteOrder != 0 || offset + qsizetype(bytesPerLine) * height > bytes.size())
-        return {};
-    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + offset);
-    // Least significant byte first, 32 bits a pixel: the layout of RGB32.
-    return QImage(pixels, width, height, bytesPerLine, QImage::Format_RGB32).copy();
-}
-
-void E2EHarness::keepEvidence(const QString& tag) const
-{
-    const QString dir = QStringLiteral(QUORVANE_E2E_ARTIFACTS);
-    QDir().mkpath(dir);
-    const QString base = QStringLiteral("%1/%2-%3-%4")
-                             .arg(dir, QCoreApplication::applicationName(),
-                                  QString::fromLatin1(QTest::currentTestFunction()), tag);
-    const QImage shot = screenshot();
-    if (!shot.isNull() && shot.save(base + QStringLiteral(".png")))
-        qInfo("screenshot kept in %s.png", qPrintable(base));
-    QFile log(base + QStringLiteral(".log"));
-    if (log.open(QIODevice::WriteOnly)) {
-        log.write(programLog().toUtf8());
-        qInfo("program log kept in %s.log", qPrintable(base));
-    }
-    // Which windows were where: the player's and the media library's among them.
-    QFile windows(base + QStringLiteral(".windows"));
-    if (windows.open(QIODevice::WriteOnly))
-        windows.write(
-            tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).toUtf8());
-}
-
-QList<quint64> E2EHarness::managedWindows(QList<QString>* properties) const
-{
-    QList<quint64> windows;
-    if (!program_)
-        return windows;
-    // Native child widgets carry the program's PID too; only the windows that
-    // the window manager manages (they have a WM_STATE) are windows to a user.
-    const QStringList ids = programWindowIds();
-    for (const QString& id : ids) {
-        const QString props =
-            tool(QStringLiteral("xprop"),
-                 {QStringLiteral("-id"), id, QStringLiteral("WM_STATE"),
-                  QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("WM_TRANSIENT_FOR")});
-        if (!props.contains(QLatin1String("window state: Normal")))
-            continue;
-        windows.append(id.toULongLong());
-        if (properties)
-            properties->append(props);
-    }
-    return windows;
-}
-
-E2EHarness::PictureWatch E2EHarness::watchPicture(const QRect& area, QColor colour, int tolerance,
-                                                  int durationMs) const
-{
-    PictureWatch seen;
-    QElapsedTimer clock;
-    clock.start();
-    QImage previous;
-    qint64 lastChange = 0;
-    while (clock.elapsed() < durationMs) {
-        const QImage shot = screenshot();
-        const qint64 now = clock.elapsed();
-        const QImage picture = shot.copy(area);
-        if (picture != previous) {
-            seen.longestStillMs = std::max(seen.longestStillMs, now - lastChange);
-            lastChange = now;
-            previous = picture;
-        }
-        seen.lowestShare = std::min(seen.lowestShare, colourShare(shot, area, colour, tolerance));
-        ++seen.looks;
-        QTest::qWait(1);
-    }
-    seen.longestStillMs = std::max(seen.longestStillMs, clock.elapsed() - lastChange);
-    return seen;
-}
-
 bool E2EHarness::startPlaying()
 {
     return startDisplay() && startService() && startStreams() && startProgram() && waitForMainWindow();
-}
-
-bool E2EHarness::waitForMainWindow(int timeoutMs)
-{
-    if (!program_)
-        return fail(QStringLiteral("the program is not running"));
-    // At start the main window is the program's only normal window; a message
-    // box that may already be up is a dialog, transient for it.
-    const bool found = waitUntil(
-        [&] {
-            QList<QString> properties;
-            const QList<quint64> windows = managedWindows(&properties);
-            for (int i = 0; i < windows.size(); ++i) {
-                const QString& props = properties.at(i);
-                if (props.contains(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")) &&
-                    !props.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")) &&
-                    props.contains(QLatin1String("WM_TRANSIENT_FOR:  not found"))) {
-                    mainWindow_ = windows.at(i);
-                    return true;
-                }
-            }
-            return !programRunning();
-        },
-        timeoutMs, 100);
-    if (!found || mainWindow_ == 0)
-        return fail(programRunning() ? QStringLiteral("no main window within %1 ms").arg(timeoutMs)
-                                     : QStringLiteral("the program ended:\n") + programLog());
-    return true;
-}
-
-QRect E2EHarness::clientRect() const
-{
-    return mainWindow_ == 0 ? QRect() : clientRectOf(mainWindow_);
-}
-
-QRect E2EHarness::clientRectOf(quint64 window) const
-{
-    const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    auto field = [&info](const char* name) {
-        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
-        const auto match = re.match(info);
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    };
-    const int w = field("Width");
-    const int h = field("Height");
-    if (w <= 0 || h <= 0)
-        return {};
-    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), w, h};
-}
-
-QString E2EHarness::windowTitleOf(quint64 window) const
-{
-    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)});
-}
-
-QMargins E2EHarness::frameExtentsOf(quint64 window) const
-{
-    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
-    const QString props = tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
-                                                         QStringLiteral("_NET_FRAME_EXTENTS")});
-    static const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
-    const auto match = re.match(props);
-    if (!match.hasMatch())
-        return {};
-    return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
-            match.captured(4).toInt()};
-}
-
-quint64 E2EHarness::windowTitled(const QString& title) const
-{
-    for (quint64 window : managedWindows())
-        if (windowTitleOf(window) == title)
-            return window;
-    return 0;
-}
-
-QString E2EHarness::windowStateOf(quint64 window) const
-{
-    return tool(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
-}
-
-int E2EHarness::startBottomPanel(int pixels)
-{
-    const QRect screen = screenshot().rect();
-    const int id = launchOnDisplay(QStringLiteral("panel"), QStringLiteral("xmessage"),
-                                   {QStringLiteral("-geometry"),
-                                    QStringLiteral("120x%1+%2+%3")
-                                        .arg(pixels)
-                                        .arg(screen.width() - 130)
-                                        .arg(screen.height() - pixels),
-                                    QStringLiteral("panel")});
-    if (id < 0)
-        return -1;
-    QString window;
-    if (!waitUntil(
-            [&] {
-                window = tool(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("xmessage")})
-                             .section(QLatin1Char('\n'), 0, 0);
-                return !window.isEmpty();
-            },
-            5000, 100))
-        return -1;
-    // left, right, top, bottom, then where each strut starts and ends.
-    const QString strut =
-        QStringLiteral("0,0,0,%1,0,0,0,0,0,0,0,%2").arg(pixels).arg(screen.width() - 1);
-    if (!runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("-f"),
-                                           QStringLiteral("_NET_WM_STRUT_PARTIAL"), QStringLiteral("32c"),
-                                           QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
-                                           strut}))
-        return -1;
-    if (!waitUntil([&] { return workArea().height() == screen.height() - pixels; }, 5000, 100))
-        return -1;
-    return id;
-}
-
-QRect E2EHarness::workArea() const
-{
-    // "_NET_WORKAREA(CARDINAL) = 0, 0, 1024, 744" (one such group a desktop).
-    const QString line = tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
-    const QStringList values = line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (values.size() < 4)
-        return {};
-    return {values.at(0).trimmed().toInt(), values.at(1).trimmed().toInt(), values.at(2).trimmed().toInt(),
-            values.at(3).trimmed().toInt()};
-}
-
-QRect E2EHarness::popupMenuRect() const
-{
-    if (!program_)
-        return {};
-    // Popups carry the program's PID and are mapped without the window
-    // manager: override-redirect.
-    const QStringList ids = programWindowIds();
-    for (const QString& id : ids) {
-        const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        if (info.contains(QLatin1String("Override Redirect State: yes")) &&
-            info.contains(QLatin1String("Map State: IsViewable")))
-            return clientRectOf(id.toULongLong());
-    }
-    return {};
-}
-
-bool E2EHarness::moveWindow(quint64 window, QPoint topLeft)
-{
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(window),
-                                               QString::number(topLeft.x()), QString::number(topLeft.y())});
-}
-
-QString E2EHarness::windowTitle() const
-{
-    return mainWindow_ ? windowTitleOf(mainWindow_) : QString();
-}
-
-QList<quint64> E2EHarness::otherWindows() const
-{
-    QList<quint64> windows = managedWindows();
-    windows.removeAll(mainWindow_);
-    return windows;
-}
-
-QRect E2EHarness::listRect() const
-{
-    const QRect c = clientRect();
-    return {c.right() - listWidth + 1, c.top(), listWidth, c.height() - controlPanelHeight};
-}
-
-QRect E2EHarness::listItemRect(int row) const
-{
-    const QRect list = listRect();
-    return {list.left(), list.top() + row * itemHeight, list.width(), itemHeight};
-}
-
-QPoint E2EHarness::listItemPoint(int row) const
-{
-    const QRect item = listItemRect(row);
-    return {item.left() + 120, item.center().y()};
-}
-
-QRect E2EHarness::videoRect() const
-{
-    const QRect c = clientRect();
-    return {c.left(), c.top(), c.width() - listWidth, c.height() - controlPanelHeight};
-}
-
-QRect E2EHarness::statusLineRect() const
-{
-    // The status bar keeps to the panel's bottom; its first label sits 12 px
-    // in and ends 3 px above the window's bottom edge.
-    const QRect c = clientRect();
-    return {c.left() + 12, c.bottom() - 16, 189, 15};
-}
-
-bool E2EHarness::moveMouse(QPoint screenPos)
-{
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(screenPos.x()),
-                                               QString::number(screenPos.y())});
-}
-
-bool E2EHarness::click(QPoint screenPos)
-{
-    // A short rest after the move, as a hand makes, so the press lands on
-    // what is under the pointer.
-    if (!moveMouse(screenPos))
-        return false;
-    QThread::msleep(50);
-    return clickHere();
-}
-
-bool E2EHarness::clickHere()
-{
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool E2EHarness::clickHere(int button, int count)
-{
-    // A double-click's two clicks come well inside the toolkit's interval.
-    return runTool(QStringLiteral("xdotool"),
-                   {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
-}
-
-bool E2EHarness::pressHere()
-{
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
-}
-
-bool E2EHarness::releaseHere()
-{
-    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
-}
-
-bool E2EHarness::key(const QString& keysym, quint64 window)
-{
-    // Keys go to the focused window, as typed keys do; a window given is
-    // activated first.
-    QStringList args;
-    if (window)
-        args << QStringLiteral("windowactivate") << QStringLiteral("--sync") << QString::number(window);
-    args << QStringLiteral("key") << keysym;
-    return runTool(QStringLiteral("xdotool"), args);
-}
-
-bool E2EHarness::typeText(const QString& text)
-{
-    return runTool(QStringLiteral("xdotool"),
-                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-}
-
-bool E2EHarness::keepListOpen()
-{
-    // Inside the strip along the right edge that opens the list, halfway down.
-    const QRect c = clientRect();
-    return c.isValid() && moveMouse({c.right() - 30, c.top() + c.height() / 2});
 }
 
 bool E2EHarness::inTestNamespace(QString* why)

@@ -4,6 +4,10 @@
 // the program the way a person does: screenshots, window titles, windows that
 // appear, mouse clicks and key presses. Everything it starts is stopped by its
 // destructor, and dies with the test process if that is killed.
+//
+// Its parts, one file each: processes (E2EHarness.cpp), screenshots and
+// evidence (E2EScreen.cpp), pixel checks (E2EPixels.cpp), X11 windows
+// (E2EWindows.cpp) and input (E2EInput.cpp).
 
 #include <QColor>
 #include <QImage>

@@ -3,7 +3,11 @@
 set(QUORVANE_E2E_DIR ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 
 add_library(quorvane_e2e STATIC
-  ${QUORVANE_E2E_DIR}/E2EHarness.cpp ${QUORVANE_E2E_DIR}/E2EHarness.h ${QUORVANE_E2E_DIR}/E2EPixels.cpp)
+  ${QUORVANE_E2E_DIR}/E2EHarness.cpp ${QUORVANE_E2E_DIR}/E2EHarness.h
+  ${QUORVANE_E2E_DIR}/E2EInput.cpp
+  ${QUORVANE_E2E_DIR}/E2EPixels.cpp
+  ${QUORVANE_E2E_DIR}/E2EScreen.cpp
+  ${QUORVANE_E2E_DIR}/E2EWindows.cpp)
 target_link_libraries(quorvane_e2e PUBLIC Qt6::Core Qt6::Gui Qt6::Network Qt6::Test)
 target_include_directories(quorvane_e2e PUBLIC ${QUORVANE_E2E_DIR})
 target_compile_definitions(quorvane_e2e PRIVATE

@@ -11,14 +11,14 @@
 #include <QList>
 #include <QWidget>
 
-class VlcSession {
+class VlcPlayback {
 public:
     enum class StartResult { Started, NoInstance, NotOpened };
 
-    VlcSession() = default;
-    ~VlcSession() { shutdown(); }
-    VlcSession(const VlcSession&) = delete;
-    VlcSession& operator=(const VlcSession&) = delete;
+    VlcPlayback() = default;
+    ~VlcPlayback() { shutdown(); }
+    VlcPlayback(const VlcPlayback&) = delete;
+    VlcPlayback& operator=(const VlcPlayback&) = delete;
 
     // Makes a player for location, with options given to its media, that
     // draws into window with the library's own mouse and key handling off, and

@@ -1,4 +1,4 @@
-#include "player/VlcSession.h"
+#include "player/VlcPlayback.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -18,8 +18,8 @@ void setDrawable(plibvlc_media_player_t player, WId window)
 
 } // namespace
 
-VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window,
-                                          const QList<QByteArray>& options)
+VlcPlayback::StartResult VlcPlayback::start(const QByteArray& location, WId window,
+                                            const QList<QByteArray>& options)
 {
     // One instance serves the whole run.
     if (!vlcInstance)
@@ -50,13 +50,13 @@ VlcSession::StartResult VlcSession::start(const QByteArray& location, WId window
     return StartResult::Started;
 }
 
-void VlcSession::stop()
+void VlcPlayback::stop()
 {
     if (vlcMediaPlayer && VLCLibraryReady())
         libvlc_media_player_stop(vlcMediaPlayer);
 }
 
-void VlcSession::release()
+void VlcPlayback::release()
 {
     if (vlcMediaPlayer && VLCLibraryReady()) {
         libvlc_media_player_release(vlcMediaPlayer);
@@ -71,7 +71,7 @@ void VlcSession::release()
     m_playingMedia = nullptr;
 }
 
-void VlcSession::shutdown()
+void VlcPlayback::shutdown()
 {
     release();
     if (vlcInstance && VLCLibraryReady())
@@ -79,12 +79,12 @@ void VlcSession::shutdown()
     vlcInstance = nullptr;
 }
 
-bool VlcSession::hasVideoOutput() const
+bool VlcPlayback::hasVideoOutput() const
 {
     return vlcMediaPlayer && VLCLibraryReady() && libvlc_media_player_has_vout(vlcMediaPlayer) > 0;
 }
 
-int VlcSession::displayedPictures() const
+int VlcPlayback::displayedPictures() const
 {
     if (!vlcMediaPlayer || !m_playingMedia || !VLCLibraryReady())
         return -1;
@@ -92,7 +92,7 @@ int VlcSession::displayedPictures() const
     return libvlc_media_get_stats(m_playingMedia, &stats) ? stats.displayedPictures : -1;
 }
 
-SignalSample VlcSession::signalSample() const
+SignalSample VlcPlayback::signalSample() const
 {
     SignalSample sample;
     if (!vlcMediaPlayer || !VLCLibraryReady())
@@ -111,12 +111,12 @@ SignalSample VlcSession::signalSample() const
     return sample;
 }
 
-int VlcSession::volume() const
+int VlcPlayback::volume() const
 {
     return vlcMediaPlayer && VLCLibraryReady() ? libvlc_audio_get_volume(vlcMediaPlayer) : -1;
 }
 
-void VlcSession::setVolume(int volume)
+void VlcPlayback::setVolume(int volume)
 {
     if (vlcMediaPlayer && VLCLibraryReady())
         libvlc_audio_set_volume(vlcMediaPlayer, volume);
