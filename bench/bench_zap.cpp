@@ -21,7 +21,8 @@
 //   bench_zap memory [changes]    memory, threads and descriptors of the
 //                                 program over many changes (default 1000)
 //   bench_zap keys [rounds]       the same changes asked for by Page Down and
-//                                 by a click on the row, interleaved
+//                                 by a click on the row, interleaved; two of
+//                                 each a round (default 10 rounds)
 //
 // QUORVANE_MEDIA_OPTIONS is handed on to the program, to compare option sets.
 
@@ -121,12 +122,12 @@ constexpr int steadyChanges = 5;
 constexpr int steadyGapMs = 100;
 
 // Polls screenshots until the area that `where` finds shows colour and moves
-// steadily; then watches it for 3 s.
+// steadily; then, with smoothness, watches it for 3 s.
 // ignore: where the player draws something of its own over the picture
 // (Quorvane's busy indicator turns in the middle of the video area while the
 // stream buffers), which is no motion of the picture.
 Change watchChange(const E2EHarness& harness, const std::function<QRect(const QImage&)>& where, QColor colour,
-                   const QElapsedTimer& clock, const QRect& ignore = QRect())
+                   const QElapsedTimer& clock, const QRect& ignore = QRect(), bool smoothness = true)
 {
     Change result;
     QImage previous;
@@ -160,7 +161,7 @@ Change watchChange(const E2EHarness& harness, const std::function<QRect(const QI
         previous = shot;
         QThread::msleep(5);
     }
-    if (result.moving < 0)
+    if (result.moving < 0 || !smoothness)
         return result;
     // Smoothness: how often the picture changes, and its longest stall.
     QElapsedTimer watch;
@@ -497,9 +498,33 @@ int trace(int rounds, QTextStream& out)
     return 0;
 }
 
+// How far the ratio of two medians can be trusted: the 5th and 95th
+// percentiles of the ratio over resamples of both sets (a bootstrap).
+std::pair<double, double> ratioInterval(const QList<double>& top, const QList<double>& bottom)
+{
+    if (top.isEmpty() || bottom.isEmpty())
+        return {-1, -1};
+    std::mt19937 random(1);
+    auto resampled = [&](const QList<double>& v) {
+        std::uniform_int_distribution<qsizetype> pick(0, v.size() - 1);
+        QList<double> r;
+        for (qsizetype i = 0; i < v.size(); ++i)
+            r << v.at(pick(random));
+        return r;
+    };
+    QList<double> ratios;
+    for (int i = 0; i < 2000; ++i)
+        ratios << median(resampled(top)) / median(resampled(bottom));
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios.at(ratios.size() / 20), ratios.at(ratios.size() * 19 / 20)};
+}
+
 // A change asked for by the Page Down key against one asked for by a click on
 // the row: both go through the list's selection, so the key must be no slower.
-// Four changes a round: a click and a key press to each of the two channels.
+// The first picture waits for the stream's next key frame, a wait anywhere
+// within a key-frame interval; only many changes give medians that hold still.
+// Four changes a round, a click, two key presses and a click, so that each
+// input reaches each channel as often and follows each input as often.
 int keyAgainstClick(int rounds, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
@@ -518,34 +543,42 @@ int keyAgainstClick(int rounds, QTextStream& out)
     for (int change = 0; change < rounds * 4; ++change) {
         // Row 0 and row 1 by turns; Page Down from one is the other, round the end.
         const int row = change % 2;
-        const bool byKey = (change / 2) % 2 == 1;
+        const bool byKey = change % 4 == 1 || change % 4 == 2;
+        // The pointer rests on the row for the key as for the click, so that
+        // only the input differs (away from the list, the list would slide meanwhile).
+        showList(harness);
+        harness.moveMouse(harness.listItemPoint(row));
+        QTest::qWait(100 + phaseMs(random));
         QElapsedTimer clock;
-        if (byKey) {
-            // The pointer rests where it would for the click, so that only the
-            // input differs (away from the list, the list would slide meanwhile).
-            showList(harness);
-            harness.moveMouse(harness.listItemPoint(row));
-            QTest::qWait(100 + phaseMs(random));
-            clock.start();
+        clock.start();
+        if (byKey)
             harness.key(QStringLiteral("Next"));
-        } else {
-            chooseRow(harness, row, 100 + phaseMs(random), clock);
-        }
+        else
+            harness.clickHere();
         const QRect video = harness.videoRect();
         const Change c = watchChange(
-            harness, [&](const QImage&) { return video; }, channels[row].colour, clock, spinnerArea(video));
+            harness, [&](const QImage&) { return video; }, channels[row].colour, clock, spinnerArea(video),
+            false);
         const QString& how = byKey ? key : click;
         if (c.moving >= 0) {
             picture[how] << c.picture;
             moving[how] << c.moving;
         }
+        QTest::qWait(500); // a moment of motion before the next change
     }
-    out << "| asked by | to first picture, ms | to steady motion, ms |\n|---|---:|---:|\n";
+    out << "| asked by | changes | to first picture, ms | to steady motion, ms |\n|---|---:|---:|---:|\n";
     for (const QString& how : {click, key})
-        out << "| " << how << " | " << stats(picture[how]) << " | " << stats(moving[how]) << " |\n";
-    out << "\nPage Down / click, medians: first picture "
-        << QString::number(median(picture[key]) / median(picture[click]), 'f', 2) << ", steady motion "
-        << QString::number(median(moving[key]) / median(moving[click]), 'f', 2) << Qt::endl;
+        out << "| " << how << " | " << picture[how].size() << " | " << stats(picture[how]) << " | "
+            << stats(moving[how]) << " |\n";
+    auto ratio = [&](std::map<QString, QList<double>>& m) {
+        const auto [lo, hi] = ratioInterval(m[key], m[click]);
+        return QStringLiteral("%1 (90%: %2–%3)")
+            .arg(median(m[key]) / median(m[click]), 0, 'f', 2)
+            .arg(lo, 0, 'f', 2)
+            .arg(hi, 0, 'f', 2);
+    };
+    out << "\nPage Down / click, medians: first picture " << ratio(picture) << ", steady motion "
+        << ratio(moving) << Qt::endl;
     return 0;
 }
 
@@ -627,7 +660,7 @@ int main(int argc, char* argv[])
     if (args.value(0) == QLatin1String("memory"))
         return memory(args.size() > 1 ? args.at(1).toInt() : 1000, out);
     if (args.value(0) == QLatin1String("keys"))
-        return keyAgainstClick(args.size() > 1 ? std::max(1, args.at(1).toInt()) : 5, out);
+        return keyAgainstClick(args.size() > 1 ? std::max(1, args.at(1).toInt()) : 10, out);
     if (args.value(0) == QLatin1String("trace"))
         return trace(args.size() > 1 ? args.at(1).toInt() : 2, out);
     const int rounds = args.isEmpty() ? 5 : std::max(1, args.at(0).toInt());
