@@ -274,11 +274,21 @@ void TestE2EPin::aReloadDoesNotKeepThePin()
 
     // A click on the dialog's clear button, which lies over the list, then
     // the pointer away: the list stays open while the dialog asks.
-    const QRect dialog = harness.clientRectOf(scene.pinWindow());
-    const QPoint clear = dialog.topLeft() + QPoint(24 + 169 - 2 - 14, 48 + 11);
-    // The list's column reaches down to the collapsed control panel's 20 pixels.
+    // The dialog places itself again once the window manager has framed it;
+    // the list's column reaches down to the collapsed control panel.
     const QRect column = harness.listRect().adjusted(0, 0, 0, 50);
-    QVERIFY2(column.contains(clear), "the clear button does not lie over the list");
+    QPoint clear;
+    const bool overList = E2EHarness::waitUntil(
+        [&] {
+            clear = harness.clientRectOf(scene.pinWindow()).topLeft() + QPoint(24 + 169 - 2 - 14, 48 + 11);
+            return column.contains(clear);
+        },
+        5000);
+    if (!overList)
+        harness.keepEvidence(QStringLiteral("dialog-placed"));
+    QVERIFY2(overList, qPrintable(QStringLiteral("the clear button at %1,%2 does not lie over the list")
+                                      .arg(clear.x())
+                                      .arg(clear.y())));
     QVERIFY(harness.click(clear));
     QVERIFY(harness.moveMouse(harness.videoRect().topLeft() + QPoint(40, 40)));
     QTest::qWait(2500);
