@@ -609,7 +609,14 @@ qint64 peerPid()
 int memory(int changes, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
-    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}));
+    // Two more streams of the same kind, for the library alone and for cvlc,
+    // while the program keeps its last channel.
+    QList<E2EChannel> channels = twoChannels(base, {QStringLiteral("mpeg2video"), 12});
+    for (E2EChannel c : twoChannels(base + 4, {QStringLiteral("mpeg2video"), 12})) {
+        c.no += 2;
+        channels << c;
+    }
+    E2EHarness harness(channels);
     if (!startAll(harness, out) || !showList(harness))
         return 1;
     const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
@@ -622,19 +629,43 @@ int memory(int changes, QTextStream& out)
     line(0);
     QElapsedTimer clock;
     clock.start();
+    int settles = 0;
     for (int done = 1; done <= changes; ++done) {
         harness.click({items[done % 2].left() + 120, items[done % 2].center().y()});
         QTest::qWait(150);
         if (done == 10 || done == 100 || done % 250 == 0 || done == changes) {
             QTest::qWait(1500); // let the last one settle
+            ++settles;
             line(done);
         }
     }
-    out << "\n" << changes << " changes in " << clock.elapsed() / 1000 << " s" << Qt::endl;
+    const qint64 spent = clock.elapsed();
+    out << "\n" << changes << " changes in " << spent / 1000 << " s" << Qt::endl;
+    // A click takes a while of its own: the library alone changes at the same pace.
+    const qint64 paceMs = std::max<qint64>(150, (spent - settles * 1500) / changes);
 
-    // cvlc started afresh on the same stream, as a baseline.
+    // The media library alone making the same changes, in a process of its own.
+    const QStringList loopArgs{QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4),
+                               QStringLiteral("udp://@127.0.0.1:%1").arg(base + 6), QString::number(changes),
+                               QString::number(paceMs)};
+    const int loop = harness.launchOnDisplay(
+        QStringLiteral("libvlc"), QCoreApplication::applicationDirPath() + QStringLiteral("/bench_libvlczap"), loopArgs);
+    QFile loopOut(QDir(harness.workDir()).filePath(QStringLiteral("logs/libvlc.out")));
+    E2EHarness::waitUntil(
+        [&] {
+            loopOut.close();
+            return loopOut.open(QIODevice::ReadOnly) && loopOut.readAll().contains("had a video output");
+        },
+        static_cast<int>(changes * (paceMs + 500) + 30000), 1000);
+    loopOut.close();
+    if (loopOut.open(QIODevice::ReadOnly))
+        out << "\nThe media library alone, the same changes, one every " << paceMs << " ms:\n\n"
+            << loopOut.readAll() << Qt::endl;
+    harness.stopOnDisplay(loop);
+
+    // cvlc started afresh on a stream of the same kind, as a baseline.
     const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
-                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base)}));
+                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4)}));
     QTest::qWait(4000);
     if (const qint64 pid = peerPid()) {
         const Usage u = usageOf(pid);
