@@ -8,8 +8,20 @@
 #include <QIcon>
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // Each change of channel starts a dozen threads of the media library
+    // afresh, and the allocator spreads them over up to eight areas a core; a
+    // few small blocks the library keeps from each start then hold whole pages
+    // in many areas, and memory grows change after change. Two areas keep
+    // those blocks together. Set before any thread starts.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
 

@@ -23,6 +23,11 @@
 //   bench_zap keys [rounds]       the same changes asked for by Page Down and
 //                                 by a click on the row, interleaved; two of
 //                                 each a round (default 10 rounds)
+//   bench_zap hour [minutes]      one channel played for that long (default
+//                                 60) beside cvlc playing the same kind of
+//                                 stream at the same time: memory, threads,
+//                                 descriptors and processor time of each, a
+//                                 line a minute
 //
 // QUORVANE_MEDIA_OPTIONS is handed on to the program, to compare option sets.
 
@@ -605,10 +610,46 @@ Usage usageOf(qint64 pid)
     return u;
 }
 
+// Processor time (user and system) of a process so far, in seconds.
+double processorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
+// The vlc this benchmark started: setpriv and cvlc exec it in the process
+// launched, a child of this one (another vlc on the machine is not ours).
+qint64 peerPid()
+{
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "vlc" || !status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("PPid:") && line.mid(5).trimmed() == me)
+                return entry.toLongLong();
+    }
+    return 0;
+}
+
 int memory(int changes, QTextStream& out)
 {
     const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
-    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}));
+    // Two more streams of the same kind, for the library alone and for cvlc,
+    // while the program keeps its last channel.
+    QList<E2EChannel> channels = twoChannels(base, {QStringLiteral("mpeg2video"), 12});
+    for (E2EChannel c : twoChannels(base + 4, {QStringLiteral("mpeg2video"), 12})) {
+        c.no += 2;
+        channels << c;
+    }
+    E2EHarness harness(channels);
     if (!startAll(harness, out) || !showList(harness))
         return 1;
     const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
@@ -621,30 +662,88 @@ int memory(int changes, QTextStream& out)
     line(0);
     QElapsedTimer clock;
     clock.start();
+    int settles = 0;
     for (int done = 1; done <= changes; ++done) {
         harness.click({items[done % 2].left() + 120, items[done % 2].center().y()});
         QTest::qWait(150);
         if (done == 10 || done == 100 || done % 250 == 0 || done == changes) {
             QTest::qWait(1500); // let the last one settle
+            ++settles;
             line(done);
         }
     }
-    out << "\n" << changes << " changes in " << clock.elapsed() / 1000 << " s" << Qt::endl;
+    const qint64 spent = clock.elapsed();
+    out << "\n" << changes << " changes in " << spent / 1000 << " s" << Qt::endl;
+    // A click takes a while of its own: the library alone changes at the same pace.
+    const qint64 paceMs = std::max<qint64>(150, (spent - settles * 1500) / changes);
 
-    // cvlc started afresh on the same stream, as a baseline.
+    // The media library alone making the same changes, in a process of its own.
+    const QStringList loopArgs{QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4),
+                               QStringLiteral("udp://@127.0.0.1:%1").arg(base + 6), QString::number(changes),
+                               QString::number(paceMs)};
+    const int loop = harness.launchOnDisplay(
+        QStringLiteral("libvlc"), QCoreApplication::applicationDirPath() + QStringLiteral("/bench_libvlczap"), loopArgs);
+    QFile loopOut(QDir(harness.workDir()).filePath(QStringLiteral("logs/libvlc.out")));
+    E2EHarness::waitUntil(
+        [&] {
+            loopOut.close();
+            return loopOut.open(QIODevice::ReadOnly) && loopOut.readAll().contains("had a video output");
+        },
+        static_cast<int>(changes * (paceMs + 500) + 30000), 1000);
+    loopOut.close();
+    if (loopOut.open(QIODevice::ReadOnly))
+        out << "\nThe media library alone, the same changes, one every " << paceMs << " ms:\n\n"
+            << loopOut.readAll() << Qt::endl;
+    harness.stopOnDisplay(loop);
+
+    // cvlc started afresh on a stream of the same kind, as a baseline.
     const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
-                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base)}));
+                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4)}));
     QTest::qWait(4000);
-    QString pids;
-    QFile pidsFile;
-    // The player's own process: setpriv execs cvlc, which execs vlc.
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "vlc") {
-            const Usage u = usageOf(entry.toLongLong());
-            out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, "
-                << u.threads << " threads, " << u.fds << " descriptors" << Qt::endl;
-        }
+    if (const qint64 pid = peerPid()) {
+        const Usage u = usageOf(pid);
+        out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, " << u.threads
+            << " threads, " << u.fds << " descriptors" << Qt::endl;
+    }
+    harness.stopOnDisplay(id);
+    return 0;
+}
+
+// One channel played for a long time by the program and, at the same time, the
+// other channel (the same kind of stream) by cvlc as it comes.
+int hour(int minutes, QTextStream& out)
+{
+    const int base = 21000 + static_cast<int>(QCoreApplication::applicationPid() % 15000);
+    E2EHarness harness(twoChannels(base, {QStringLiteral("mpeg2video"), 12}));
+    if (!startAll(harness, out) || !showList(harness))
+        return 1;
+    harness.click(harness.listItemRect(0).center() + QPoint(60, 0));
+    const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
+                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 2)}));
+    qint64 peer = 0;
+    E2EHarness::waitUntil([&] { return (peer = peerPid()) != 0; }, 10000);
+    if (id < 0 || peer == 0) {
+        out << "cvlc did not start" << Qt::endl;
+        return 1;
+    }
+    const qint64 mine = harness.programPid();
+    QTest::qWait(10000); // both playing steadily
+    const QString shot = QDir::temp().filePath(QStringLiteral("bench_zap_hour.png"));
+    if (harness.screenshot().save(shot))
+        out << "both players after 10 s: " << shot << Qt::endl;
+    out << "| minute | Quorvane RSS, MB | threads | descriptors | processor, s | cvlc RSS, MB | threads | "
+           "descriptors | processor, s | RSS Quorvane / cvlc |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+        << Qt::endl;
+    QElapsedTimer clock;
+    clock.start();
+    for (int minute = 0; minute <= minutes; ++minute) {
+        while (clock.elapsed() < minute * 60000LL)
+            QTest::qWait(1000);
+        const Usage a = usageOf(mine), b = usageOf(peer);
+        out << "| " << minute << " | " << QString::number(a.rssMb, 'f', 1) << " | " << a.threads << " | " << a.fds
+            << " | " << QString::number(processorSeconds(mine), 'f', 1) << " | " << QString::number(b.rssMb, 'f', 1)
+            << " | " << b.threads << " | " << b.fds << " | " << QString::number(processorSeconds(peer), 'f', 1)
+            << " | " << QString::number(b.rssMb > 0 ? a.rssMb / b.rssMb : 0, 'f', 2) << " |" << Qt::endl;
     }
     harness.stopOnDisplay(id);
     return 0;
@@ -659,6 +758,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("memory"))
         return memory(args.size() > 1 ? args.at(1).toInt() : 1000, out);
+    if (args.value(0) == QLatin1String("hour"))
+        return hour(args.size() > 1 ? std::max(1, args.at(1).toInt()) : 60, out);
     if (args.value(0) == QLatin1String("keys"))
         return keyAgainstClick(args.size() > 1 ? std::max(1, args.at(1).toInt()) : 10, out);
     if (args.value(0) == QLatin1String("trace"))

@@ -37,3 +37,8 @@ bool SignalWatch::soundOnly(qint64 now) const
     return m_state == State::Flowing && m_flowingSince >= 0 && now - m_flowingSince >= soundOnlyAfterMs &&
            m_last.decodedAudio > 0 && m_last.decodedVideo == 0;
 }
+
+bool SignalWatch::steady(qint64 now) const
+{
+    return m_state == State::Flowing && m_flowingSince >= 0 && now - m_flowingSince >= steadyAfterMs;
+}

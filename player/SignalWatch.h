@@ -28,6 +28,9 @@ public:
     static constexpr qint64 stallLimitMs = 1500;
     // Sound this long with no picture decoded makes a radio channel.
     static constexpr qint64 soundOnlyAfterMs = 1500;
+    // Data this long without a stall makes a stream that plays steadily; a
+    // relay that sends a little and closes again does not.
+    static constexpr qint64 steadyAfterMs = 10000;
 
     // A new stream (or the same one opened again) starts at now.
     void start(qint64 now);
@@ -36,6 +39,8 @@ public:
     State state() const { return m_state; }
     // Flowing, with sound and never a picture for a while: a radio channel.
     bool soundOnly(qint64 now) const;
+    // Flowing without a stall for steadyAfterMs.
+    bool steady(qint64 now) const;
 
 private:
     State m_state = State::Waiting;

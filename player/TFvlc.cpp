@@ -203,7 +203,11 @@ void TFvlc::SignalTimerTimer()
     case SignalWatch::State::Waiting:
         return;
     case SignalWatch::State::Flowing:
-        m_backoff.reset();
+        // The waits start again from the shortest only once the stream plays
+        // steadily: a relay that sends a few bytes and closes each time would
+        // otherwise be tried every second.
+        if (m_watch.steady(now))
+            m_backoff.reset();
         if (m_noSignalShown) {
             signalReturned();
             return;

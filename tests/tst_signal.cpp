@@ -219,11 +219,42 @@ private slots:
         after(250);
         QCOMPARE(status(), "Воспроизводим поток:|" + address);
         QVERIFY(textHidden());
-        // A later loss starts the waits again from the shortest.
-        fake.setState(VlcPlayerState::Ended);
-        after(250);
+    }
+
+    // Only a picture that has played steadily for a while starts the waits
+    // again from the shortest; a relay that sends a little and then closes
+    // each time keeps them growing.
+    void aLossAfterDataWaitsAccordingToHowLongItFlowed_data()
+    {
+        QTest::addColumn<int>("flowedMs");
+        QTest::addColumn<int>("nextWait");
+        QTest::newRow("a few bytes") << 250 << 2000;
+        QTest::newRow("most of 10 s") << 9500 << 2000;
+        QTest::newRow("10 s") << 10000 << 1000;
+        QTest::newRow("a minute") << 60000 << 1000;
+    }
+    void aLossAfterDataWaitsAccordingToHowLongItFlowed()
+    {
+        QFETCH(int, flowedMs);
+        QFETCH(int, nextWait);
+        TFvlc& fvlc = program->fvlc;
+        relayThrough(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+        chooseFailingRelayed(0);
         QTRY_VERIFY(fvlc.retryDueAt() >= 0);
         QCOMPARE(fvlc.retryDueAt() - now, 1000);
+        fake.setState(VlcPlayerState::Playing);
+        after(fvlc.retryDueAt() - now);
+        // Data arrives at every look for flowedMs, then the relay closes.
+        for (int flowed = 0, bytes = 1316; flowed < flowedMs; flowed += 250, bytes += 1316) {
+            fake.setStat(readBytes, bytes);
+            after(flowed == 0 ? 0 : 250);
+        }
+        after(250);
+        QVERIFY(textHidden());
+        fake.setState(VlcPlayerState::Ended);
+        after(0);
+        QTRY_VERIFY(fvlc.retryDueAt() >= 0);
+        QCOMPARE(fvlc.retryDueAt() - now, nextWait);
     }
 
     void retriesEndAtOnce_data()

@@ -2,7 +2,9 @@
 // back carrying another colour, a group that carries nothing, a relay that is
 // killed and started again, the service down at start and up later. The
 // viewer is told "Нет сигнала" over the picture and the picture returns by
-// itself. Runs inside a network namespace of its own (in-netns.sh), so the
+// itself. A radio channel (sound alone) shows its name, and nothing turns,
+// also on a machine without a sound device, where the library decodes the
+// sound but has nowhere to play it. Runs inside a network namespace of its own (in-netns.sh), so the
 // multicast stays there; the relay listens on 127.0.0.1:8080 in it.
 
 #include "E2EHarness.h"
@@ -29,6 +31,7 @@ QList<E2EChannel> channels()
     return {
         {1, QStringLiteral("Красный канал"), QColor(0xE0, 0x20, 0x20), QStringLiteral("239.255.43.1"), 5101},
         {2, QStringLiteral("Пустой канал"), QColor(0x20, 0xC0, 0x20), QStringLiteral("239.255.43.2"), 5102},
+        {3, QStringLiteral("Радио"), QColor(0x20, 0x40, 0xE0), QStringLiteral("239.255.43.3"), 5103},
     };
 }
 
@@ -141,6 +144,15 @@ class TestE2ENoSignal : public QObject {
         // The dark box with light letters in it.
         return E2EHarness::colourShare(shot, middle(), noSignalBox, 12) >= 0.4 &&
                E2EHarness::inkCount(shot, middle()) > 40;
+    }
+    // How wide the dark box of the text over the picture is, in pixels, along
+    // the middle of the video area: a channel's short name against "Нет сигнала".
+    int textBoxWidth() const
+    {
+        const QImage shot = harness->screenshot();
+        const QRect video = harness->videoRect();
+        return E2EHarness::colourCount(shot, QRect(video.left(), middle().center().y(), video.width(), 1),
+                                       noSignalBox, 12);
     }
     // Launches a stream of colour to channel's address; returns its id.
     int stream(const E2EChannel& channel, const QColor& colour)
@@ -266,6 +278,36 @@ private slots:
         const qint64 back = timeUntil([&] { return showing(red.colour) && !noSignalShown(); }, 45000);
         QVERIFY2(back >= 0, "the picture did not come back through the relay");
         qInfo("relay back after 8 s away: its picture %lld ms later", back);
+    }
+
+    void aRadioChannelShowsItsNameOnceItsSoundPlays()
+    {
+        const E2EChannel radio = harness->channels().at(2);
+        QVERIFY2(startProgramWithoutStreams(), qPrintable(harness->error()));
+        // Sound alone, MPEG audio in MPEG-TS as a radio channel is sent.
+        QVERIFY(harness->launchOnDisplay(
+                    QStringLiteral("ffmpeg-radio"), QStringLiteral("ffmpeg"),
+                    {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                     QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:sample_rate=48000"), QStringLiteral("-c:a"),
+                     QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("96k"), QStringLiteral("-f"),
+                     QStringLiteral("mpegts"),
+                     QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(radio.host).arg(radio.port)}) >= 0);
+        QVERIFY(chooseRow(2));
+        const qint64 named = timeUntil([&] { return noSignalShown() && textBoxWidth() > 0; }, 15000);
+        QVERIFY2(named >= 0, "nothing was shown over the video area of a radio channel");
+        qInfo("radio: its name %lld ms after the click", named);
+        // The name's box is narrower than "Нет сигнала"'s would be, and stays.
+        const int width = textBoxWidth();
+        QVERIFY2(width < 150, qPrintable(QStringLiteral("a box %1 pixels wide").arg(width)));
+        harness->keepEvidence(QStringLiteral("radio"));
+        // Nothing turns: the video area stays as it is.
+        const QRect video = harness->videoRect();
+        const QImage before = harness->screenshot().copy(video);
+        QTest::qWait(1000);
+        QCOMPARE(harness->screenshot().copy(video), before);
+        QCOMPARE(textBoxWidth(), width);
+        QCOMPARE(harness->windowTitle(), radio.name);
     }
 
     void theServiceIsDownAtStartAndComesUpLater()
