@@ -94,7 +94,8 @@ int main(int argc, char* argv[])
             out << "| " << done << " | " << usage() << " |" << Qt::endl;
         }
     }
-    out << "\n" << pictures << " of " << changes - 1 << " players had a video output when stopped" << Qt::endl;
+    out << "\n"
+        << pictures << " of " << changes - 1 << " players had a video output when stopped" << Qt::endl;
     if (player) {
         libvlc_media_player_stop(player);
         libvlc_media_player_release(player);

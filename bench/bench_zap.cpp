@@ -619,7 +619,8 @@ double processorSeconds(qint64 pid)
     const QByteArray text = stat.readAll();
     // The fields after the command's name, which is in parentheses and may hold spaces.
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK))
+                              : 0;
 }
 
 // The vlc this benchmark started: setpriv and cvlc exec it in the process
@@ -630,7 +631,8 @@ qint64 peerPid()
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
         QFile status(QStringLiteral("/proc/%1/status").arg(entry));
-        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "vlc" || !status.open(QIODevice::ReadOnly))
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "vlc" ||
+            !status.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("PPid:") && line.mid(5).trimmed() == me)
@@ -682,7 +684,8 @@ int memory(int changes, QTextStream& out)
                                QStringLiteral("udp://@127.0.0.1:%1").arg(base + 6), QString::number(changes),
                                QString::number(paceMs)};
     const int loop = harness.launchOnDisplay(
-        QStringLiteral("libvlc"), QCoreApplication::applicationDirPath() + QStringLiteral("/bench_libvlczap"), loopArgs);
+        QStringLiteral("libvlc"), QCoreApplication::applicationDirPath() + QStringLiteral("/bench_libvlczap"),
+        loopArgs);
     QFile loopOut(QDir(harness.workDir()).filePath(QStringLiteral("logs/libvlc.out")));
     E2EHarness::waitUntil(
         [&] {
@@ -697,13 +700,14 @@ int memory(int changes, QTextStream& out)
     harness.stopOnDisplay(loop);
 
     // cvlc started afresh on a stream of the same kind, as a baseline.
-    const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
-                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4)}));
+    const int id =
+        harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
+                                cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4)}));
     QTest::qWait(4000);
     if (const qint64 pid = peerPid()) {
         const Usage u = usageOf(pid);
-        out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, " << u.threads
-            << " threads, " << u.fds << " descriptors" << Qt::endl;
+        out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, "
+            << u.threads << " threads, " << u.fds << " descriptors" << Qt::endl;
     }
     harness.stopOnDisplay(id);
     return 0;
@@ -718,8 +722,9 @@ int hour(int minutes, QTextStream& out)
     if (!startAll(harness, out) || !showList(harness))
         return 1;
     harness.click(harness.listItemRect(0).center() + QPoint(60, 0));
-    const int id = harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
-                                           cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 2)}));
+    const int id =
+        harness.launchOnDisplay(QStringLiteral("cvlc"), cvlcProgram(),
+                                cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 2)}));
     qint64 peer = 0;
     E2EHarness::waitUntil([&] { return (peer = peerPid()) != 0; }, 10000);
     if (id < 0 || peer == 0) {
@@ -732,7 +737,8 @@ int hour(int minutes, QTextStream& out)
     if (harness.screenshot().save(shot))
         out << "both players after 10 s: " << shot << Qt::endl;
     out << "| minute | Quorvane RSS, MB | threads | descriptors | processor, s | cvlc RSS, MB | threads | "
-           "descriptors | processor, s | RSS Quorvane / cvlc |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+           "descriptors | processor, s | RSS Quorvane / cvlc "
+           "|\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
         << Qt::endl;
     QElapsedTimer clock;
     clock.start();
@@ -740,10 +746,11 @@ int hour(int minutes, QTextStream& out)
         while (clock.elapsed() < minute * 60000LL)
             QTest::qWait(1000);
         const Usage a = usageOf(mine), b = usageOf(peer);
-        out << "| " << minute << " | " << QString::number(a.rssMb, 'f', 1) << " | " << a.threads << " | " << a.fds
-            << " | " << QString::number(processorSeconds(mine), 'f', 1) << " | " << QString::number(b.rssMb, 'f', 1)
-            << " | " << b.threads << " | " << b.fds << " | " << QString::number(processorSeconds(peer), 'f', 1)
-            << " | " << QString::number(b.rssMb > 0 ? a.rssMb / b.rssMb : 0, 'f', 2) << " |" << Qt::endl;
+        out << "| " << minute << " | " << QString::number(a.rssMb, 'f', 1) << " | " << a.threads << " | "
+            << a.fds << " | " << QString::number(processorSeconds(mine), 'f', 1) << " | "
+            << QString::number(b.rssMb, 'f', 1) << " | " << b.threads << " | " << b.fds << " | "
+            << QString::number(processorSeconds(peer), 'f', 1) << " | "
+            << QString::number(b.rssMb > 0 ? a.rssMb / b.rssMb : 0, 'f', 2) << " |" << Qt::endl;
     }
     harness.stopOnDisplay(id);
     return 0;

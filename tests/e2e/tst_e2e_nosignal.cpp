@@ -4,8 +4,9 @@
 // viewer is told "Нет сигнала" over the picture and the picture returns by
 // itself. A radio channel (sound alone) shows its name, and nothing turns,
 // also on a machine without a sound device, where the library decodes the
-// sound but has nowhere to play it. Runs inside a network namespace of its own (in-netns.sh), so the
-// multicast stays there; the relay listens on 127.0.0.1:8080 in it.
+// sound but has nowhere to play it. Runs inside a network namespace of its
+// own (in-netns.sh), so the multicast stays there; the relay listens on
+// 127.0.0.1:8080 in it.
 
 #include "E2EHarness.h"
 
@@ -288,11 +289,12 @@ private slots:
         QVERIFY(harness->launchOnDisplay(
                     QStringLiteral("ffmpeg-radio"), QStringLiteral("ffmpeg"),
                     {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("sine=frequency=440:sample_rate=48000"), QStringLiteral("-c:a"),
-                     QStringLiteral("mp2"), QStringLiteral("-b:a"), QStringLiteral("96k"), QStringLiteral("-f"),
-                     QStringLiteral("mpegts"),
-                     QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(radio.host).arg(radio.port)}) >= 0);
+                     QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=48000"),
+                     QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-b:a"),
+                     QStringLiteral("96k"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+                     QStringLiteral("udp://%1:%2?pkt_size=1316&ttl=1").arg(radio.host).arg(radio.port)}) >=
+                0);
         QVERIFY(chooseRow(2));
         const qint64 named = timeUntil([&] { return noSignalShown() && textBoxWidth() > 0; }, 15000);
         QVERIFY2(named >= 0, "nothing was shown over the video area of a radio channel");
