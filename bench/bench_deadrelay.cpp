@@ -10,6 +10,7 @@
 #include "player/StreamOptions.h"
 #include "player/VlcPlayback.h"
 #include "player/vlc.h"
+#include "ProcessUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 namespace {
 
+// Memory and threads of a process, and its processor time so far.
 struct Usage {
     double rssMb = 0;
     int threads = 0;
@@ -33,24 +35,8 @@ struct Usage {
 
 Usage usageOf(qint64 pid)
 {
-    Usage u;
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                u.rssMb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-            else if (line.startsWith("Threads:"))
-                u.threads = line.mid(8).trimmed().toInt();
-        }
-    }
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        u.cpuS = (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
-    }
-    return u;
+    const ProcessUsage u = processUsage(pid);
+    return {u.rssMb, u.threads, processorSeconds(pid)};
 }
 
 QString row(const QString& first, const Usage& u)

@@ -32,6 +32,7 @@
 // QUORVANE_MEDIA_OPTIONS is handed on to the program, to compare option sets.
 
 #include "E2EHarness.h"
+#include "ProcessUsage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -587,41 +588,6 @@ int keyAgainstClick(int rounds, QTextStream& out)
     return 0;
 }
 
-struct Usage {
-    double rssMb = 0;
-    int threads = 0;
-    int fds = 0;
-};
-
-Usage usageOf(qint64 pid)
-{
-    Usage u;
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                u.rssMb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-            else if (line.startsWith("Threads:"))
-                u.threads = line.mid(8).trimmed().toInt();
-        }
-    }
-    u.fds =
-        static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot).size());
-    return u;
-}
-
-// Processor time (user and system) of a process so far, in seconds.
-double processorSeconds(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = stat.readAll();
-    // The fields after the command's name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK))
-                              : 0;
-}
 
 // The vlc this benchmark started: setpriv and cvlc exec it in the process
 // launched, a child of this one (another vlc on the machine is not ours).
@@ -656,7 +622,7 @@ int memory(int changes, QTextStream& out)
         return 1;
     const QRect items[] = {harness.listItemRect(0), harness.listItemRect(1)};
     auto line = [&](int done) {
-        const Usage u = usageOf(harness.programPid());
+        const ProcessUsage u = processUsage(harness.programPid());
         out << "| " << done << " | " << QString::number(u.rssMb, 'f', 1) << " | " << u.threads << " | "
             << u.fds << " |" << Qt::endl;
     };
@@ -705,7 +671,7 @@ int memory(int changes, QTextStream& out)
                                 cvlcCommand({QStringLiteral("udp://@127.0.0.1:%1").arg(base + 4)}));
     QTest::qWait(4000);
     if (const qint64 pid = peerPid()) {
-        const Usage u = usageOf(pid);
+        const ProcessUsage u = processUsage(pid);
         out << "cvlc after 4 s on one stream: RSS " << QString::number(u.rssMb, 'f', 1) << " MB, "
             << u.threads << " threads, " << u.fds << " descriptors" << Qt::endl;
     }
@@ -745,7 +711,7 @@ int hour(int minutes, QTextStream& out)
     for (int minute = 0; minute <= minutes; ++minute) {
         while (clock.elapsed() < minute * 60000LL)
             QTest::qWait(1000);
-        const Usage a = usageOf(mine), b = usageOf(peer);
+        const ProcessUsage a = processUsage(mine), b = processUsage(peer);
         out << "| " << minute << " | " << QString::number(a.rssMb, 'f', 1) << " | " << a.threads << " | "
             << a.fds << " | " << QString::number(processorSeconds(mine), 'f', 1) << " | "
             << QString::number(b.rssMb, 'f', 1) << " | " << b.threads << " | " << b.fds << " | "
