@@ -100,7 +100,6 @@ void addText(GuideText& t, const QString& lang, const QString& text)
         t.en = text;
 }
 
-
 class XmltvReader {
 public:
     XmltvReader(Guide& guide, qint64 now, const GuideLimits& limits)
