@@ -12,6 +12,7 @@
 
 #include "player/StreamOptions.h"
 #include "player/vlc.h"
+#include "ProcessUsage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,19 +29,8 @@ namespace {
 
 QString usage()
 {
-    double rssMb = 0;
-    int threads = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                rssMb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-            else if (line.startsWith("Threads:"))
-                threads = line.mid(8).trimmed().toInt();
-        }
-    }
-    const auto fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size();
-    return QStringLiteral("%1 | %2 | %3").arg(rssMb, 0, 'f', 1).arg(threads).arg(fds);
+    const ProcessUsage u = processUsage(QCoreApplication::applicationPid());
+    return QStringLiteral("%1 | %2 | %3").arg(u.rssMb, 0, 'f', 1).arg(u.threads).arg(u.fds);
 }
 
 } // namespace
