@@ -159,7 +159,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
         return;
     }
     vlcPlayFlg = true;
-    watchNewStream(fileName, address, adult);
+    watchNewStream(fileName, address);
 
     m_volumeProbesLeft = 25;
     m_sliderAtStart = m_sliderVolume;
@@ -167,11 +167,10 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     status(QStringLiteral("Воспроизводим поток:"), address, 0);
 }
 
-void TFvlc::watchNewStream(const QByteArray& location, const QString& address, bool adult)
+void TFvlc::watchNewStream(const QByteArray& location, const QString& address)
 {
     m_location = location;
     m_address = address;
-    m_adult = adult;
     m_relayed = isRelayed(address);
     m_channelName = m_chosenChannelName;
     m_backoff.reset();
@@ -306,7 +305,7 @@ void TFvlc::restartStream()
 {
     m_retryDueAt = -1;
     // A PIN forgotten since the adult channel started keeps it off.
-    if (m_adult && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
+    if (m_playsAdult && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
         m_gaveUp = true;
         PlayerStop();
         return;

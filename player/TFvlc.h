@@ -120,7 +120,7 @@ private:
     void placeBusyIndicator();
     void checkForPicture();
     // The signal of the stream that has just started is watched from now on.
-    void watchNewStream(const QByteArray& location, const QString& address, bool adult);
+    void watchNewStream(const QByteArray& location, const QString& address);
     void showNoSignal();
     void signalReturned();
     void streamOver();
@@ -155,7 +155,6 @@ private:
     // The stream being watched, as started.
     QByteArray m_location;
     QString m_address;
-    bool m_adult = false;
     bool m_relayed = false;
     qint64 m_retryDueAt = -1;
     bool m_noSignalShown = false;
