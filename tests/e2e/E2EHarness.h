@@ -176,13 +176,16 @@ public:
 
     // What screenshots as fast as they come showed of area for a while: the
     // longest time it stayed the same (a restarted stream freezes or blanks
-    // the picture far longer than a frame) and the lowest share of colour.
+    // the picture far longer than a frame), the lowest share of colour, and
+    // the longest time that share stayed below shownShare.
     struct PictureWatch {
         qint64 longestStillMs = 0;
         double lowestShare = 1.0;
         int looks = 0;
+        qint64 longestAbsentMs = 0;
     };
-    PictureWatch watchPicture(const QRect& area, QColor colour, int tolerance, int durationMs) const;
+    PictureWatch watchPicture(const QRect& area, QColor colour, int tolerance, int durationMs,
+                              double shownShare = 0.25) const;
     // Pixels in area within tolerance of colour.
     static int colourCount(const QImage& image, const QRect& area, QColor colour, int tolerance);
     // Pixels in area that differ clearly from the area's most common colour:

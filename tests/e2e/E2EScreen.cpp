@@ -67,13 +67,14 @@ void E2EHarness::keepEvidence(const QString& tag) const
 }
 
 E2EHarness::PictureWatch E2EHarness::watchPicture(const QRect& area, QColor colour, int tolerance,
-                                                  int durationMs) const
+                                                  int durationMs, double shownShare) const
 {
     PictureWatch seen;
     QElapsedTimer clock;
     clock.start();
     QImage previous;
     qint64 lastChange = 0;
+    qint64 absentSince = -1;
     while (clock.elapsed() < durationMs) {
         const QImage shot = screenshot();
         const qint64 now = clock.elapsed();
@@ -83,7 +84,14 @@ E2EHarness::PictureWatch E2EHarness::watchPicture(const QRect& area, QColor colo
             lastChange = now;
             previous = picture;
         }
-        seen.lowestShare = std::min(seen.lowestShare, colourShare(shot, area, colour, tolerance));
+        const double share = colourShare(shot, area, colour, tolerance);
+        seen.lowestShare = std::min(seen.lowestShare, share);
+        if (share >= shownShare)
+            absentSince = -1;
+        else if (absentSince < 0)
+            absentSince = now;
+        else
+            seen.longestAbsentMs = std::max(seen.longestAbsentMs, now - absentSince);
         ++seen.looks;
         QTest::qWait(1);
     }

@@ -105,6 +105,9 @@ void TestE2EPin::adultChannelAsksForThePin()
         *lowestShare = seen.lowestShare;
     };
     constexpr qint64 stillLimitMs = 250;
+    // While the video area changes size.
+    constexpr qint64 resizedStillLimitMs = 1000;
+    constexpr qint64 resizedAbsentLimitMs = 200;
     // A new stream's first frame stays until its buffer has filled; only then
     // does the picture move.
     auto moving = [&](const E2EChannel& channel) {
@@ -200,6 +203,7 @@ void TestE2EPin::adultChannelAsksForThePin()
     QVERIFY(harness.key(QStringLiteral("Escape"), scene.pinWindow()));
     QVERIFY2(scene.pinGone(), "Escape did not close the dialog");
     watch(blue, 2000, &still, &lowest);
+    qInfo("after Escape: picture still for at most %lld ms, lowest share %.2f", still, lowest);
     QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after Escape the channel before was restarted");
     QVERIFY(scene.titled(blue));
 
@@ -208,8 +212,18 @@ void TestE2EPin::adultChannelAsksForThePin()
     // "отмена" is 80 x 22 at (115, 85) in the dialog.
     QVERIFY(harness.click(harness.clientRectOf(scene.pinWindow()).topLeft() + QPoint(115 + 40, 85 + 11)));
     QVERIFY2(scene.pinGone(), "отмена did not close the dialog");
-    watch(blue, 2000, &still, &lowest);
-    QVERIFY2(still <= stillLimitMs && lowest >= shownShare, "after отмена the channel before was restarted");
+    // The pointer now rests on the control panel, which slides out and so
+    // makes the video area smaller; a machine without a GPU may hold or blank
+    // the picture for a frame or two while the video output follows. A
+    // restart takes the picture away for as long as the stream takes to open
+    // again and fill its buffer: far longer.
+    const E2EHarness::PictureWatch afterCancel =
+        harness.watchPicture(harness.videoRect(), blue.colour, tolerance, 2000, shownShare);
+    qInfo("after отмена: picture still for at most %lld ms, away for at most %lld ms",
+          afterCancel.longestStillMs, afterCancel.longestAbsentMs);
+    QVERIFY2(afterCancel.longestStillMs <= resizedStillLimitMs &&
+                 afterCancel.longestAbsentMs <= resizedAbsentLimitMs,
+             "after отмена the channel before was restarted");
     QVERIFY(scene.titled(blue));
     QCOMPARE(pinRequests(), 2);
 
@@ -260,8 +274,9 @@ void TestE2EPin::aReloadDoesNotKeepThePin()
     QTest::qWait(300);
     QVERIFY(harness.key(QStringLiteral("Down")));
     QVERIFY(harness.key(QStringLiteral("Return")));
-    QVERIFY2(E2EHarness::waitUntil([&] { return harness.serviceLog().count(QStringLiteral("POST")) >= 3; }, 5000),
-             "the list was not reloaded");
+    QVERIFY2(
+        E2EHarness::waitUntil([&] { return harness.serviceLog().count(QStringLiteral("POST")) >= 3; }, 5000),
+        "the list was not reloaded");
     QVERIFY(harness.key(QStringLiteral("alt")));
     QVERIFY(sinceLeaving.elapsed() < 10000);
 
