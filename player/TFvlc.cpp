@@ -192,9 +192,12 @@ void TFvlc::SignalTimerTimer()
     if (SignalText && SignalText->isVisible())
         SignalText->raise();
     if (m_retryDueAt >= 0) {
-        if (now >= m_retryDueAt)
+        if (now >= m_retryDueAt) {
             restartStream();
-        return;
+            return;
+        }
+        if (!m_retryWhileConnected)
+            return;
     }
     if (m_gaveUp || m_probing)
         return;
@@ -202,6 +205,10 @@ void TFvlc::SignalTimerTimer()
     case SignalWatch::State::Waiting:
         return;
     case SignalWatch::State::Flowing:
+        if (m_retryWhileConnected) {
+            m_retryWhileConnected = false;
+            m_retryDueAt = -1;
+        }
         // The waits start again from the shortest only once the stream plays
         // steadily: a relay that sends a few bytes and closes each time would
         // otherwise be tried every second.
@@ -223,8 +230,20 @@ void TFvlc::SignalTimerTimer()
     case SignalWatch::State::NoSignal:
         if (!m_noSignalShown)
             showNoSignal();
+        // A relay may keep the connection open and send nothing, its source
+        // gone or its own join lost: it is opened again after the same waits
+        // as one that closes, and watched meanwhile.
+        if (m_relayed && m_retryDueAt < 0) {
+            m_retryDueAt = now + m_backoff.next();
+            m_retryWhileConnected = true;
+        }
         return;
     case SignalWatch::State::Over:
+        // Closed during a wait that has begun: the wait goes on.
+        if (m_retryWhileConnected) {
+            m_retryWhileConnected = false;
+            return;
+        }
         streamOver();
         return;
     }
@@ -298,12 +317,14 @@ void TFvlc::probeRelay()
 void TFvlc::scheduleRetry()
 {
     m_probing = false;
+    m_retryWhileConnected = false;
     m_retryDueAt = m_clock() + m_backoff.next();
 }
 
 void TFvlc::restartStream()
 {
     m_retryDueAt = -1;
+    m_retryWhileConnected = false;
     // A PIN forgotten since the adult channel started keeps it off.
     if (m_playsAdult && (!m_pinGate || m_pinGate->heldPin().isEmpty())) {
         m_gaveUp = true;
@@ -332,6 +353,7 @@ void TFvlc::cancelRecovery()
 {
     ++m_recoverySerial;
     m_retryDueAt = -1;
+    m_retryWhileConnected = false;
     m_probing = false;
 }
 

@@ -157,6 +157,8 @@ private:
     QString m_address;
     bool m_relayed = false;
     qint64 m_retryDueAt = -1;
+    // The wait runs while the relay's connection is still open and watched.
+    bool m_retryWhileConnected = false;
     bool m_noSignalShown = false;
     bool m_probing = false;
     // Nothing more is tried for this stream until it is chosen again.

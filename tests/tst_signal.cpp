@@ -1,9 +1,10 @@
 // A stream's signal, against the fake media library with a driven clock: "Нет
 // сигнала" when nothing comes at the start or data stops, gone when it flows
-// again; a relayed stream opened again with growing waits, which another
-// channel, closing and docking end; an adult channel not restarted once its
-// PIN is forgotten; a stream that cannot be opened told once; a radio channel's
-// name in place of a picture.
+// again; a relayed stream opened again with growing waits, whether the relay
+// closes or stays connected and silent, which another channel, closing and
+// docking end; an adult channel not restarted once its PIN is forgotten; a
+// stream that cannot be opened told once; a radio channel's name in place of
+// a picture.
 
 #include "channels/TPLListBox.h"
 #include "player/BusyIndicator.h"
@@ -221,6 +222,59 @@ private slots:
         QVERIFY(textHidden());
     }
 
+    // A relay that keeps the connection open and sends nothing (its source
+    // gone, or its own join lost) is opened again after the same growing
+    // waits; data that comes back on the open connection meanwhile ends them.
+    void aRelayThatStaysConnectedButSilentIsOpenedAgain()
+    {
+        TFvlc& fvlc = program->fvlc;
+        relayThrough(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+        fake.setState(VlcPlayerState::Playing);
+        program->form.ui.pl->SetItemIndex(0);
+        const QString address = fileName_;
+        fake.setStat(readBytes, 1316);
+        after(0);
+        after(250);
+        QCOMPARE(status(), "Воспроизводим поток:|" + address);
+
+        // Data stops; the connection stays.
+        after(1500);
+        QCOMPARE(status(), "Нет сигнала:|" + address);
+        QCOMPARE(fvlc.retryDueAt() - now, 1000);
+        // It comes back on the open connection before the wait is over.
+        fake.setStat(readBytes, 2632);
+        after(500);
+        QCOMPARE(status(), "Воспроизводим поток:|" + address);
+        QCOMPARE(fvlc.retryDueAt(), -1);
+        after(1000);
+        QCOMPARE(opened(address), 1);
+
+        // It stops again and stays away: opened again after each wait, which
+        // grows; the new connection too brings nothing.
+        fake.setStat(readBytes, 3948);
+        after(250);
+        after(1500);
+        QCOMPARE(fvlc.retryDueAt() - now, 2000);
+        after(1999);
+        QCOMPARE(opened(address), 1);
+        fake.setStat(readBytes, 0); // a new media's counters
+        after(1);
+        QCOMPARE(opened(address), 2);
+        after(4000);
+        QCOMPARE(status(), "Нет сигнала:|" + address);
+        QCOMPARE(fvlc.retryDueAt() - now, 4000);
+        after(4000);
+        QCOMPARE(opened(address), 3);
+        QCOMPARE(fake.alive("player"), 1);
+
+        // The new connection brings data: all goes.
+        fake.setStat(readBytes, 1316);
+        after(250);
+        QCOMPARE(status(), "Воспроизводим поток:|" + address);
+        QVERIFY(textHidden());
+        QCOMPARE(fvlc.retryDueAt(), -1);
+    }
+
     // Only a picture that has played steadily for a while starts the waits
     // again from the shortest; a relay that sends a little and then closes
     // each time keeps them growing.
@@ -284,9 +338,13 @@ private slots:
             QVERIFY(!VLCLibraryReady());
             return;
         }
+        // Whatever plays now brings data, so that only a try left over from
+        // before could open the address again.
         const int opens = opened(address);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 1; i <= 10; ++i) {
+            fake.setStat(readBytes, 1316 * i);
             after(30000);
+        }
         QCOMPARE(opened(address), opens);
         QCOMPARE(fvlc.retryDueAt(), -1);
         QCOMPARE(fake.alive("player"), 1);

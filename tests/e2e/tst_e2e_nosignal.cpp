@@ -1,6 +1,7 @@
 // The real program when a channel has no signal: the source stops and comes
 // back carrying another colour, a group that carries nothing, a relay that is
-// killed and started again, the service down at start and up later. The
+// killed and started again or stops sending on an open connection, the
+// service down at start and up later. The
 // viewer is told "Нет сигнала" over the picture and the picture returns by
 // itself. A radio channel (sound alone) shows its name, and nothing turns,
 // also on a machine without a sound device, where the library decodes the
@@ -38,7 +39,9 @@ QList<E2EChannel> channels()
 
 // A relay in the manner of udpxy on its own thread: "GET /udp/<group>:<port>"
 // is answered with the group's datagrams as one endless body. It can be
-// killed (its port closed, every connection cut) and started again.
+// killed (its port closed, every connection cut) and started again, or stop
+// sending on the connections it has while keeping them open (a relay that
+// lost its join), as new ones are served.
 class UdpRelay {
 public:
     explicit UdpRelay(quint16 port) : m_port(port)
@@ -80,11 +83,23 @@ public:
             },
             Qt::BlockingQueuedConnection);
     }
+    void stallOpenConnections()
+    {
+        QMetaObject::invokeMethod(
+            &m_context,
+            [&] {
+                for (QTcpSocket* socket : m_context.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly))
+                    socket->setProperty("stalled", true);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    int connections() const { return m_connections.loadAcquire(); }
 
 private:
     void serve(QTcpSocket* socket)
     {
         socket->setParent(&m_context);
+        m_connections.fetchAndAddRelease(1);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
             if (socket->property("answered").toBool() || !socket->canReadLine()) {
@@ -106,8 +121,12 @@ private:
             udp->joinMulticastGroup(QHostAddress(QString::fromLatin1(group.at(0))));
             socket->write("HTTP/1.0 200 OK\r\nContent-Type: video/mp2t\r\n\r\n");
             QObject::connect(udp, &QUdpSocket::readyRead, socket, [udp, socket] {
-                while (udp->hasPendingDatagrams())
-                    socket->write(udp->receiveDatagram().data());
+                const bool stalled = socket->property("stalled").toBool();
+                while (udp->hasPendingDatagrams()) {
+                    const QByteArray datagram = udp->receiveDatagram().data();
+                    if (!stalled)
+                        socket->write(datagram);
+                }
             });
         });
     }
@@ -116,6 +135,7 @@ private:
     QThread m_thread;
     QObject m_context;
     QTcpServer* m_server = nullptr;
+    QAtomicInt m_connections;
 };
 
 } // namespace
@@ -244,29 +264,36 @@ private slots:
         QVERIFY(harness->programRunning());
     }
 
+    // The program started, relay mode on through the relay it offers
+    // (127.0.0.1:8080), and the first channel playing through it.
+    bool playThroughRelay(const E2EChannel& channel)
+    {
+        if (!startProgramWithoutStreams())
+            return false;
+        stream(channel, channel.colour);
+        if (!harness->key(QStringLiteral("alt")))
+            return false;
+        QTest::qWait(300);
+        if (!harness->click(harness->clientRect().topLeft() + QPoint(20, 10)))
+            return false;
+        QTest::qWait(300);
+        if (!harness->key(QStringLiteral("Down")) || !harness->key(QStringLiteral("Down")) ||
+            !harness->key(QStringLiteral("Return")))
+            return false;
+        if (!E2EHarness::waitUntil([&] { return !harness->otherWindows().isEmpty(); }, 10000) ||
+            !harness->key(QStringLiteral("Return"), harness->otherWindows().first()) ||
+            !E2EHarness::waitUntil([&] { return harness->otherWindows().isEmpty(); }, 10000) ||
+            !harness->key(QStringLiteral("alt")))
+            return false;
+        return chooseRow(0) && E2EHarness::waitUntil([&] { return showing(channel.colour); }, 20000);
+    }
+
     void theRelayIsKilledAndStartedAgain()
     {
         const E2EChannel red = harness->channels().at(0);
         UdpRelay relay(8080);
         QVERIFY(relay.start());
-        QVERIFY2(startProgramWithoutStreams(), qPrintable(harness->error()));
-        stream(red, red.colour);
-        // Relay mode, through the relay the program offers (127.0.0.1:8080).
-        QVERIFY(harness->key(QStringLiteral("alt")));
-        QTest::qWait(300);
-        QVERIFY(harness->click(harness->clientRect().topLeft() + QPoint(20, 10)));
-        QTest::qWait(300);
-        QVERIFY(harness->key(QStringLiteral("Down")));
-        QVERIFY(harness->key(QStringLiteral("Down")));
-        QVERIFY(harness->key(QStringLiteral("Return")));
-        QVERIFY(E2EHarness::waitUntil([&] { return !harness->otherWindows().isEmpty(); }, 10000));
-        QVERIFY(harness->key(QStringLiteral("Return"), harness->otherWindows().first()));
-        QVERIFY(E2EHarness::waitUntil([&] { return harness->otherWindows().isEmpty(); }, 10000));
-        QVERIFY(harness->key(QStringLiteral("alt")));
-
-        QVERIFY(chooseRow(0));
-        QVERIFY2(E2EHarness::waitUntil([&] { return showing(red.colour); }, 20000),
-                 "the relayed picture did not come");
+        QVERIFY2(playThroughRelay(red), "the relayed picture did not come");
 
         relay.kill();
         const qint64 told = timeUntil([&] { return noSignalShown(); }, 15000);
@@ -279,6 +306,26 @@ private slots:
         const qint64 back = timeUntil([&] { return showing(red.colour) && !noSignalShown(); }, 45000);
         QVERIFY2(back >= 0, "the picture did not come back through the relay");
         qInfo("relay back after 8 s away: its picture %lld ms later", back);
+    }
+
+    // The relay keeps the connection open and sends nothing more on it; a new
+    // connection would bring the picture.
+    void theRelayStopsSendingOnAnOpenConnection()
+    {
+        const E2EChannel red = harness->channels().at(0);
+        UdpRelay relay(8080);
+        QVERIFY(relay.start());
+        QVERIFY2(playThroughRelay(red), "the relayed picture did not come");
+        const int connections = relay.connections();
+
+        relay.stallOpenConnections();
+        const qint64 told = timeUntil([&] { return noSignalShown(); }, 15000);
+        QVERIFY2(told >= 0, "the relay stopped sending and nothing said so");
+        qInfo("relay silent: \"Нет сигнала\" %lld ms later", told);
+        const qint64 back = timeUntil([&] { return showing(red.colour) && !noSignalShown(); }, 20000);
+        QVERIFY2(back >= 0, "the relayed stream was not opened again");
+        qInfo("opened again: its picture %lld ms after \"Нет сигнала\"", back);
+        QCOMPARE(relay.connections(), connections + 1);
     }
 
     void aRadioChannelShowsItsNameOnceItsSoundPlays()
