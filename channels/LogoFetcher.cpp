@@ -24,7 +24,15 @@ LogoFetcher::LogoFetcher(TPLListBox& pl, QString cacheDir, QObject* parent)
                                     : std::move(cacheDir)),
       m_network(new QNetworkAccessManager(this))
 {
+    m_pictureThread.setMaxThreadCount(1);
+    m_pictureThread.setThreadPriority(QThread::LowPriority);
     whenRowsAdded(pl.model(), this, [this](int first) { look(first); });
+}
+
+LogoFetcher::~LogoFetcher()
+{
+    m_pictureThread.clear();
+    m_pictureThread.waitForDone();
 }
 
 QString LogoFetcher::cacheFile(const QString& url) const
@@ -83,22 +91,41 @@ void LogoFetcher::want(TPLListBoxItem& item)
         m_failed.insert(url);
         return;
     }
-    // Kept from an earlier run.
-    const QString file = cacheFile(url);
-    if (QFileInfo(file).size() > 0 && QFileInfo(file).size() <= imageBytes) {
-        QFile cached(file);
-        if (cached.open(QIODevice::ReadOnly)) {
-            if (const QImage image = readLogo(cached); !image.isNull()) {
-                const QPixmap picture = QPixmap::fromImage(image);
-                m_pictures.insert(url, picture);
-                item.setFetchedPicture(picture);
-                return;
-            }
-        }
-    }
-    if (!m_queued.contains(url)) {
+    if (m_queued.contains(url) || m_decoding.contains(url))
+        return;
+    // Kept from an earlier run, or else fetched.
+    decode(url, true, [this, url] { return readCached(url); });
+}
+
+QImage LogoFetcher::readCached(const QString& url) const
+{
+    QFile cached(cacheFile(url));
+    if (cached.size() <= 0 || cached.size() > imageBytes || !cached.open(QIODevice::ReadOnly))
+        return {};
+    return readLogo(cached);
+}
+
+void LogoFetcher::decode(const QString& url, bool fromCache, std::function<QImage()> job)
+{
+    m_decoding.insert(url);
+    m_pictureThread.start([this, url, fromCache, job = std::move(job)] {
+        const QImage image = job();
+        QMetaObject::invokeMethod(
+            this, [this, url, fromCache, image] { onDecoded(url, fromCache, image); }, Qt::QueuedConnection);
+    });
+}
+
+void LogoFetcher::onDecoded(const QString& url, bool fromCache, const QImage& image)
+{
+    m_decoding.remove(url);
+    if (!image.isNull()) {
+        deliver(url, QPixmap::fromImage(image));
+    } else if (!fromCache) {
+        m_failed.insert(url);
+    } else {
         m_queued.insert(url);
         m_queue << url;
+        startFetches();
     }
 }
 
@@ -126,25 +153,27 @@ void LogoFetcher::onFinished(QNetworkReply* reply, const QString& url)
     m_queued.remove(url);
     const QByteArray bytes =
         reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
-    QImage image;
-    if (!bytes.isEmpty() && bytes.size() <= imageBytes) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        image = readLogo(buffer);
-    }
-    if (image.isNull()) {
+    if (bytes.isEmpty() || bytes.size() > imageBytes)
         m_failed.insert(url);
-    } else {
-        if (QDir().mkpath(m_cacheDir)) {
-            QSaveFile file(cacheFile(url));
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-                file.commit();
-            trimCache();
-        }
-        deliver(url, QPixmap::fromImage(image));
-    }
+    else
+        decode(url, false, [this, url, bytes] { return keep(url, bytes); });
     startFetches();
+}
+
+// A fetched picture, decoded, and kept in the cache when it is one.
+QImage LogoFetcher::keep(const QString& url, const QByteArray& bytes) const
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QImage image = readLogo(buffer);
+    if (!image.isNull() && QDir().mkpath(m_cacheDir)) {
+        QSaveFile file(cacheFile(url));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+        trimCache();
+    }
+    return image;
 }
 
 void LogoFetcher::deliver(const QString& url, const QPixmap& picture)

@@ -3,7 +3,9 @@
 // fetched in the background (http and https only), kept in the user's cache
 // folder under a name made from the URL, within a bound per image and for
 // the whole cache. A URL that fails is not asked for again in this run; its
-// items keep the default picture. The list never waits for a logo.
+// items keep the default picture. The list never waits for a logo: pictures
+// are read from the cache, decoded and written to it on a thread of their
+// own.
 
 #include <QHash>
 #include <QObject>
@@ -11,6 +13,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -25,6 +29,7 @@ public:
 
     // cacheDir: where logos are kept; empty for the user's cache folder.
     explicit LogoFetcher(TPLListBox& pl, QString cacheDir = {}, QObject* parent = nullptr);
+    ~LogoFetcher() override;
 
     // The file a URL's logo is kept in.
     QString cacheFile(const QString& url) const;
@@ -37,6 +42,12 @@ private:
     void want(TPLListBoxItem& item);
     void startFetches();
     void onFinished(QNetworkReply* reply, const QString& url);
+    // Runs job on the pictures' thread; what it gives comes back to
+    // onDecoded on this object's thread.
+    void decode(const QString& url, bool fromCache, std::function<QImage()> job);
+    void onDecoded(const QString& url, bool fromCache, const QImage& image);
+    QImage readCached(const QString& url) const;
+    QImage keep(const QString& url, const QByteArray& bytes) const;
     void deliver(const QString& url, const QPixmap& picture);
     void trimCache() const;
 
@@ -46,7 +57,10 @@ private:
     QHash<QString, QPixmap> m_pictures; // fetched or read from the cache, by URL
     QSet<QString> m_failed;
     QSet<QString> m_queued;
+    QSet<QString> m_decoding;
     QStringList m_queue;
     int m_running = 0;
     int m_fetchesStarted = 0;
+    // One thread, so that cache writes and trims never overlap.
+    QThreadPool m_pictureThread;
 };

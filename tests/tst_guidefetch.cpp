@@ -57,6 +57,7 @@ private slots:
     void badLogosAreAskedForOnce();
     void localIconFileWins();
     void aLargeLogoIsKeptAtTheListsSize();
+    void aCachedLogoThatCannotBeReadIsFetchedAgain();
 
 private:
     void addItems(TPLListBox& pl, const QStringList& iconUrls);
@@ -142,8 +143,7 @@ void TestGuideFetch::logoIsFetchedCachedAndSharedByURL()
     TPLListBox pl;
     LogoFetcher logos(pl, cache.path());
     addItems(pl, {url});
-    QCoreApplication::processEvents();
-    QCOMPARE(iconColour(pl, 0), QColor(Qt::red));
+    QTRY_COMPARE(iconColour(pl, 0), QColor(Qt::red));
     QCOMPARE(server.requests.size(), 1);
 }
 
@@ -229,15 +229,33 @@ void TestGuideFetch::aLargeLogoIsKeptAtTheListsSize()
         TPLListBox pl;
         LogoFetcher logos(pl, cache.path());
         addItems(pl, {url});
-        QVERIFY(QTest::qWaitFor([&] { return icon(pl).toImage().pixelColor(5, 5) == QColor(Qt::blue); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return icon(pl).toImage().pixelColor(5, 5) == QColor(Qt::blue); }, 10000));
         QCOMPARE(icon(pl).size(), QSize(64, 48));
     }
     TPLListBox pl;
     LogoFetcher logos(pl, cache.path());
     addItems(pl, {url});
-    QCoreApplication::processEvents();
-    QCOMPARE(icon(pl).size(), QSize(64, 48));
+    QTRY_COMPARE(icon(pl).size(), QSize(64, 48));
     QCOMPARE(server.requests.size(), 1);
+}
+
+void TestGuideFetch::aCachedLogoThatCannotBeReadIsFetchedAgain()
+{
+    QTemporaryDir cache;
+    AnswerServer server;
+    server.answer(gif(Qt::red), 200, "image/png");
+    const QString url = server.url(QStringLiteral("/ico/damaged.png"));
+    TPLListBox pl;
+    LogoFetcher logos(pl, cache.path());
+    QFile damaged(logos.cacheFile(url));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(gif(Qt::blue).left(20));
+    damaged.close();
+    addItems(pl, {url});
+    QTRY_COMPARE(iconColour(pl, 0), QColor(Qt::red));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(QFileInfo(logos.cacheFile(url)).size(), gif(Qt::red).size());
 }
 
 QTEST_MAIN(TestGuideFetch)
