@@ -57,7 +57,6 @@ private slots:
     void badLogosAreAskedForOnce();
     void localIconFileWins();
     void aLargeLogoIsKeptAtTheListsSize();
-    void aCachedLogoThatCannotBeReadIsFetchedAgain();
 
 private:
     void addItems(TPLListBox& pl, const QStringList& iconUrls);
@@ -140,11 +139,25 @@ void TestGuideFetch::logoIsFetchedCachedAndSharedByURL()
     }
     // The next run takes it from the cache, even when the server fails.
     server.answer("gone", 500);
+    {
+        TPLListBox pl;
+        LogoFetcher logos(pl, cache.path());
+        addItems(pl, {url});
+        QTRY_COMPARE(iconColour(pl, 0), QColor(Qt::red));
+        QCOMPARE(server.requests.size(), 1);
+    }
+    // A cached file that cannot be read is fetched again.
+    server.answer(gif(Qt::red), 200, "image/png");
     TPLListBox pl;
     LogoFetcher logos(pl, cache.path());
+    QFile damaged(logos.cacheFile(url));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(gif(Qt::blue).left(20));
+    damaged.close();
     addItems(pl, {url});
     QTRY_COMPARE(iconColour(pl, 0), QColor(Qt::red));
-    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(QFileInfo(logos.cacheFile(url)).size(), gif(Qt::red).size());
 }
 
 void TestGuideFetch::badLogosAreAskedForOnce_data()
@@ -238,24 +251,6 @@ void TestGuideFetch::aLargeLogoIsKeptAtTheListsSize()
     addItems(pl, {url});
     QTRY_COMPARE(icon(pl).size(), QSize(64, 48));
     QCOMPARE(server.requests.size(), 1);
-}
-
-void TestGuideFetch::aCachedLogoThatCannotBeReadIsFetchedAgain()
-{
-    QTemporaryDir cache;
-    AnswerServer server;
-    server.answer(gif(Qt::red), 200, "image/png");
-    const QString url = server.url(QStringLiteral("/ico/damaged.png"));
-    TPLListBox pl;
-    LogoFetcher logos(pl, cache.path());
-    QFile damaged(logos.cacheFile(url));
-    QVERIFY(damaged.open(QIODevice::WriteOnly));
-    damaged.write(gif(Qt::blue).left(20));
-    damaged.close();
-    addItems(pl, {url});
-    QTRY_COMPARE(iconColour(pl, 0), QColor(Qt::red));
-    QCOMPARE(server.requests.size(), 1);
-    QCOMPARE(QFileInfo(logos.cacheFile(url)).size(), gif(Qt::red).size());
 }
 
 QTEST_MAIN(TestGuideFetch)
