@@ -3,7 +3,10 @@
 // fetched over HTTP (from a server in another thread) and when a later run
 // finds them in its cache; beside the same window with no logos to get.
 //
-//   bench_logos [channels] [side]   (default 300 channels, logos 512 px a side)
+//   bench_logos [channels] [side]   (default 150 channels, logos 512 px a side)
+//
+// The default's logos (26 MB) fit the cache's bound, so the second run reads
+// every one of them from the cache.
 
 #include "FileServer.h"
 #include "channels/ChannelListExchange.h"
@@ -119,7 +122,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int channels = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
+    const int channels = argc > 1 ? std::max(1, atoi(argv[1])) : 150;
     const int side = argc > 2 ? std::max(16, atoi(argv[2])) : 512;
     QTemporaryDir dir;
     const QString logo = dir.filePath(QStringLiteral("logo.png"));

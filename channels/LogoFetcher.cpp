@@ -118,6 +118,8 @@ void LogoFetcher::decode(const QString& url, bool fromCache, std::function<QImag
 void LogoFetcher::onDecoded(const QString& url, bool fromCache, const QImage& image)
 {
     m_decoding.remove(url);
+    if (!fromCache)
+        --m_fetchedUndecoded;
     if (!image.isNull()) {
         deliver(url, QPixmap::fromImage(image));
     } else if (!fromCache) {
@@ -125,13 +127,15 @@ void LogoFetcher::onDecoded(const QString& url, bool fromCache, const QImage& im
     } else {
         m_queued.insert(url);
         m_queue << url;
-        startFetches();
     }
+    startFetches();
 }
 
 void LogoFetcher::startFetches()
 {
-    while (m_running < parallelFetches && !m_queue.isEmpty()) {
+    // Fetched pictures still waiting to be decoded count as fetches, so that
+    // their bytes never pile up behind a slow decoder.
+    while (m_running + m_fetchedUndecoded < parallelFetches && !m_queue.isEmpty()) {
         const QString url = m_queue.takeFirst();
         QNetworkRequest request{QUrl(url)};
         request.setTransferTimeout(30 * 1000);
@@ -153,11 +157,13 @@ void LogoFetcher::onFinished(QNetworkReply* reply, const QString& url)
     m_queued.remove(url);
     const QByteArray bytes =
         reply->error() == QNetworkReply::NoError ? reply->read(imageBytes + 1) : QByteArray();
-    if (bytes.isEmpty() || bytes.size() > imageBytes)
+    if (bytes.isEmpty() || bytes.size() > imageBytes) {
         m_failed.insert(url);
-    else
-        decode(url, false, [this, url, bytes] { return keep(url, bytes); });
-    startFetches();
+        startFetches();
+        return;
+    }
+    ++m_fetchedUndecoded;
+    decode(url, false, [this, url, bytes] { return keep(url, bytes); });
 }
 
 // A fetched picture, decoded, and kept in the cache when it is one.

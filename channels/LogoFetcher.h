@@ -60,6 +60,7 @@ private:
     QSet<QString> m_decoding;
     QStringList m_queue;
     int m_running = 0;
+    int m_fetchedUndecoded = 0;
     int m_fetchesStarted = 0;
     // One thread, so that cache writes and trims never overlap.
     QThreadPool m_pictureThread;

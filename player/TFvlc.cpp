@@ -119,6 +119,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     const bool adult = needpin == QLatin1String("1");
     const bool pinHeld = m_pinGate && !m_pinGate->heldPin().isEmpty();
     if (adult && !pinHeld) {
+        m_recoverySuspended = fileName_ != address;
         GetPin();
         return;
     }
@@ -131,6 +132,7 @@ void TFvlc::PlayerPlay(const QByteArray& fileName, const QString& needpin)
     if (fileName_ == address) {
         // Already playing. Chosen again after another choice was given up
         // (a PIN dialog cancelled), a relayed stream without signal is tried again.
+        m_recoverySuspended = false;
         if (m_noSignalShown && m_relayed && m_retryDueAt < 0 && !m_probing && !m_gaveUp &&
             m_playback.hasPlayer())
             scheduleRetry();
@@ -176,6 +178,7 @@ void TFvlc::watchNewStream(const QByteArray& location, const QString& address)
     m_backoff.reset();
     m_noSignalShown = false;
     m_gaveUp = false;
+    m_recoverySuspended = false;
     m_watch.start(m_clock());
     m_signalTimer.start();
 }
@@ -191,17 +194,20 @@ void TFvlc::SignalTimerTimer()
     // a restarted stream's too: the text stays above it.
     if (SignalText && SignalText->isVisible())
         SignalText->raise();
-    if (m_retryDueAt >= 0) {
-        if (now >= m_retryDueAt) {
+    if (m_retryDueAt >= 0 && !m_retryWhileConnected) {
+        if (now >= m_retryDueAt)
             restartStream();
-            return;
-        }
-        if (!m_retryWhileConnected)
-            return;
+        return;
     }
     if (m_gaveUp || m_probing)
         return;
-    switch (m_watch.look(now, m_playback.signalSample())) {
+    const SignalWatch::State state = m_watch.look(now, m_playback.signalSample());
+    // A connection still open is opened again only if it has stayed silent.
+    if (m_retryWhileConnected && now >= m_retryDueAt && state != SignalWatch::State::Flowing) {
+        restartStream();
+        return;
+    }
+    switch (state) {
     case SignalWatch::State::Waiting:
         return;
     case SignalWatch::State::Flowing:
@@ -233,7 +239,7 @@ void TFvlc::SignalTimerTimer()
         // A relay may keep the connection open and send nothing, its source
         // gone or its own join lost: it is opened again after the same waits
         // as one that closes, and watched meanwhile.
-        if (m_relayed && m_retryDueAt < 0) {
+        if (m_relayed && m_retryDueAt < 0 && !m_recoverySuspended) {
             m_retryDueAt = now + m_backoff.next();
             m_retryWhileConnected = true;
         }
@@ -242,6 +248,11 @@ void TFvlc::SignalTimerTimer()
         // Closed during a wait that has begun: the wait goes on.
         if (m_retryWhileConnected) {
             m_retryWhileConnected = false;
+            return;
+        }
+        if (m_relayed && m_recoverySuspended) {
+            if (!m_noSignalShown)
+                showNoSignal();
             return;
         }
         streamOver();

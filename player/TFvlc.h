@@ -159,6 +159,9 @@ private:
     qint64 m_retryDueAt = -1;
     // The wait runs while the relay's connection is still open and watched.
     bool m_retryWhileConnected = false;
+    // Another channel was chosen and waits for its PIN: the stream before
+    // plays on behind the dialog, but is not tried again.
+    bool m_recoverySuspended = false;
     bool m_noSignalShown = false;
     bool m_probing = false;
     // Nothing more is tried for this stream until it is chosen again.

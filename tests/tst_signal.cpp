@@ -241,9 +241,9 @@ private slots:
         after(1500);
         QCOMPARE(status(), "Нет сигнала:|" + address);
         QCOMPARE(fvlc.retryDueAt() - now, 1000);
-        // It comes back on the open connection before the wait is over.
+        // It comes back on the open connection as the wait ends.
         fake.setStat(readBytes, 2632);
-        after(500);
+        after(1000);
         QCOMPARE(status(), "Воспроизводим поток:|" + address);
         QCOMPARE(fvlc.retryDueAt(), -1);
         after(1000);
@@ -257,9 +257,9 @@ private slots:
         QCOMPARE(fvlc.retryDueAt() - now, 2000);
         after(1999);
         QCOMPARE(opened(address), 1);
-        fake.setStat(readBytes, 0); // a new media's counters
         after(1);
         QCOMPARE(opened(address), 2);
+        fake.setStat(readBytes, 0); // the new media's counters
         after(4000);
         QCOMPARE(status(), "Нет сигнала:|" + address);
         QCOMPARE(fvlc.retryDueAt() - now, 4000);
@@ -323,7 +323,7 @@ private slots:
         QFETCH(QString, how);
         TFvlc& fvlc = program->fvlc;
         relayThrough(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
-        const QString address = chooseFailingRelayed(0);
+        chooseFailingRelayed(0);
         QTRY_VERIFY(fvlc.retryDueAt() >= 0);
         fake.setState(VlcPlayerState::Playing);
         if (how == "another channel")
@@ -339,15 +339,65 @@ private slots:
             return;
         }
         // Whatever plays now brings data, so that only a try left over from
-        // before could open the address again.
-        const int opens = opened(address);
+        // before could open a stream again (the one before, or the one that
+        // took its place).
+        auto opens = [this] { return fake.log().filter(QStringLiteral("libvlc_media_new_location")).size(); };
+        const qsizetype opensBefore = opens();
         for (int i = 1; i <= 10; ++i) {
             fake.setStat(readBytes, 1316 * i);
             after(30000);
         }
-        QCOMPARE(opened(address), opens);
+        QCOMPARE(opens(), opensBefore);
         QCOMPARE(fvlc.retryDueAt(), -1);
         QCOMPARE(fake.alive("player"), 1);
+    }
+
+    // A choice that waits for its PIN ends the tries of the channel before,
+    // which plays on behind the dialog; cancelled, that channel is tried again.
+    void noTriesWhileAnotherChannelAsksForItsPin_data()
+    {
+        QTest::addColumn<bool>("relayCloses");
+        QTest::newRow("connected and silent") << false;
+        QTest::newRow("closed") << true;
+    }
+    void noTriesWhileAnotherChannelAsksForItsPin()
+    {
+        QFETCH(bool, relayCloses);
+        TFvlc& fvlc = program->fvlc;
+        relayThrough(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+        fake.setState(relayCloses ? VlcPlayerState::Error : VlcPlayerState::Playing);
+        program->form.ui.pl->SetItemIndex(0);
+        const QString address = fileName_;
+        after(0);
+        after(4000);
+        QTRY_VERIFY(fvlc.retryDueAt() >= 0);
+        QCOMPARE(status(), "Нет сигнала:|" + address);
+
+        // The dialog is modal: five minutes pass while it is up, then it is
+        // cancelled.
+        qint64 dueWhileAsked = -1;
+        int opensWhileAsked = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!program->fpin.isVisible())
+                return;
+            poll.stop();
+            for (int i = 0; i < 10; ++i) {
+                after(30000);
+                QTest::qWait(20); // a probe of the relay would answer meanwhile
+                dueWhileAsked = std::max(dueWhileAsked, fvlc.retryDueAt());
+            }
+            opensWhileAsked = opened(address);
+            program->fpin.reject();
+        });
+        poll.start(5);
+        program->form.ui.pl->SetItemIndex(2);
+        QCOMPARE(opensWhileAsked, 1);
+        QCOMPARE(dueWhileAsked, -1);
+        QCOMPARE(program->form.ui.pl->ItemIndex(), 0);
+        QTRY_VERIFY(fvlc.retryDueAt() >= 0);
+        after(fvlc.retryDueAt() - now);
+        QCOMPARE(opened(address), 2);
     }
 
     void anAdultChannelIsNotRestartedOnceItsPinIsForgotten()

@@ -86,15 +86,19 @@ E2EHarness::PictureWatch E2EHarness::watchPicture(const QRect& area, QColor colo
         }
         const double share = colourShare(shot, area, colour, tolerance);
         seen.lowestShare = std::min(seen.lowestShare, share);
-        if (share >= shownShare)
-            absentSince = -1;
-        else if (absentSince < 0)
-            absentSince = now;
-        else
+        // Away from the first look without the colour to the first look with
+        // it again.
+        if (share >= shownShare && absentSince >= 0) {
             seen.longestAbsentMs = std::max(seen.longestAbsentMs, now - absentSince);
+            absentSince = -1;
+        } else if (share < shownShare && absentSince < 0) {
+            absentSince = now;
+        }
         ++seen.looks;
         QTest::qWait(1);
     }
     seen.longestStillMs = std::max(seen.longestStillMs, clock.elapsed() - lastChange);
+    if (absentSince >= 0)
+        seen.longestAbsentMs = std::max(seen.longestAbsentMs, clock.elapsed() - absentSince);
     return seen;
 }

@@ -107,7 +107,7 @@ void TestE2EPin::adultChannelAsksForThePin()
     constexpr qint64 stillLimitMs = 250;
     // While the video area changes size.
     constexpr qint64 resizedStillLimitMs = 1000;
-    constexpr qint64 resizedAbsentLimitMs = 200;
+    constexpr qint64 resizedAbsentLimitMs = 500;
     // A new stream's first frame stays until its buffer has filled; only then
     // does the picture move.
     auto moving = [&](const E2EChannel& channel) {
@@ -214,9 +214,10 @@ void TestE2EPin::adultChannelAsksForThePin()
     QVERIFY2(scene.pinGone(), "отмена did not close the dialog");
     // The pointer now rests on the control panel, which slides out and so
     // makes the video area smaller; a machine without a GPU may hold or blank
-    // the picture for a frame or two while the video output follows. A
-    // restart takes the picture away for as long as the stream takes to open
-    // again and fill its buffer: far longer.
+    // the picture for a frame or two while the video output follows; seen
+    // by screenshots some way apart on a busy machine, that may look longer.
+    // A restart takes the picture away for as long as the stream takes to
+    // open again and fill its buffer: a second here.
     const E2EHarness::PictureWatch afterCancel =
         harness.watchPicture(harness.videoRect(), blue.colour, tolerance, 2000, shownShare);
     qInfo("after отмена: picture still for at most %lld ms, away for at most %lld ms",
