@@ -8,6 +8,7 @@
 //   bench_eventlag [changes]   (default 20)
 
 #include "E2EHarness.h"
+#include "PauseWatch.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
@@ -35,22 +36,11 @@ QString stats(QList<double> v)
 // The longest time between two ticks of a 1 ms timer, less the 1 ms, over ms.
 double longestStall(int ms, const std::function<void()>& during = {})
 {
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6 - 1);
-        sinceTick.restart();
-    });
-    sinceTick.start();
-    tick.start();
+    PauseWatch pauses;
     if (during)
         during();
     QTest::qWait(ms);
-    longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6 - 1);
-    return longest;
+    return pauses.longestMs();
 }
 
 // In the child, on the virtual display: the program's windows, changes of channel.
@@ -93,7 +83,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
         const QStringList args = app.arguments();
-        return measure(args.value(2), {args.value(3).toUtf8(), args.value(4).toUtf8()}, args.value(5).toInt());
+        return measure(args.value(2), {args.value(3).toUtf8(), args.value(4).toUtf8()},
+                       args.value(5).toInt());
     }
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -113,7 +104,8 @@ int main(int argc, char* argv[])
     const QStringList args{QStringLiteral("child"), harness.serviceUrl(),
                            QStringLiteral("udp://@127.0.0.1:%1").arg(base),
                            QStringLiteral("udp://@127.0.0.1:%1").arg(base + 2), QString::number(changes)};
-    const int id = harness.launchOnDisplay(QStringLiteral("measure"), QCoreApplication::applicationFilePath(), args);
+    const int id =
+        harness.launchOnDisplay(QStringLiteral("measure"), QCoreApplication::applicationFilePath(), args);
     auto output = [&] {
         QFile file(harness.workDir() + QStringLiteral("/logs/measure.out"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -8,6 +8,7 @@
 //   bench_guide floor|parse|pause FILE  one measure, as the driver runs it
 
 #include "FileServer.h"
+#include "PauseWatch.h"
 #include "channels/ChannelListExchange.h"
 #include "channels/ClientDataSet.h"
 #include "channels/Guide.h"
@@ -145,15 +146,9 @@ int pauseOf(const QString& path, int argc, char* argv[])
     GuideLines lines(pl);
     FileServer server(path);
     GuideSource source(server.url());
-    double longest = 0;
-    QElapsedTimer sinceTick, clock;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6 - 1);
-        sinceTick.restart();
-    });
+    QElapsedTimer clock;
+    clock.start();
+    PauseWatch pauses;
     int programmes = 0;
     double showMs = 0;
     double loading = 0;
@@ -167,20 +162,17 @@ int pauseOf(const QString& path, int argc, char* argv[])
         // A few more ticks after the lines are shown; then as long again
         // with nothing to do, for the pauses the machine itself makes.
         QTimer::singleShot(50, &app, [&] {
-            loading = longest;
+            loading = pauses.longestMs();
             loadingMs = clock.elapsed();
-            longest = 0;
+            pauses.reset();
             QTimer::singleShot(std::min<qint64>(loadingMs, 5000), &app, &QCoreApplication::quit);
         });
     });
     QObject::connect(&source, &GuideSource::fetchFailed, &app, &QCoreApplication::quit);
-    sinceTick.start();
-    clock.start();
-    tick.start();
     source.start();
     app.exec();
     std::printf("%lld %.1f %.2f %d %.2f %.2f\n", static_cast<long long>(loadingMs), peakMiB(), loading,
-                programmes, longest, showMs);
+                programmes, pauses.longestMs(), showMs);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 // every one of them from the cache.
 
 #include "FileServer.h"
+#include "PauseWatch.h"
 #include "channels/ChannelListExchange.h"
 #include "channels/ChannelListModel.h"
 #include "channels/ClientDataSet.h"
@@ -81,14 +82,10 @@ Phase measure(QApplication& app, const QStringList& urls, const QString& cacheDi
     };
 
     Phase phase;
-    QElapsedTimer sinceTick, clock;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
+    QElapsedTimer clock;
+    clock.start();
     int ticks = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        phase.longestPauseMs = std::max(phase.longestPauseMs, sinceTick.nsecsElapsed() / 1e6 - 1);
-        sinceTick.restart();
+    PauseWatch pauses([&] {
         if (++ticks % 10)
             return;
         if (idleMs > 0 ? clock.elapsed() >= idleMs : allShown()) {
@@ -96,10 +93,10 @@ Phase measure(QApplication& app, const QStringList& urls, const QString& cacheDi
             app.quit();
         }
     });
-    QTimer::singleShot(120000, &app, &QCoreApplication::quit);
-    clock.start();
-    sinceTick.start();
-    tick.start();
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &app, &QCoreApplication::quit);
+    giveUp.start(120000);
     // Filled from the event loop, as a list comes from the service.
     QTimer::singleShot(0, &app, [&] {
         QElapsedTimer setting;
@@ -113,6 +110,7 @@ Phase measure(QApplication& app, const QStringList& urls, const QString& cacheDi
         phase.listSetMs = setting.nsecsElapsed() / 1e6;
     });
     app.exec();
+    phase.longestPauseMs = pauses.longestMs();
     return phase;
 }
 

@@ -2,7 +2,7 @@
 // overlaps and bad input; the bound on what it keeps.
 
 #include "channels/Guide.h"
-#include "support/Gzip.h"
+#include "demo/DemoGuide.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -195,7 +195,7 @@ void TestGuide::snippets_data()
     QTest::newRow("minutes only") << tv(programme("1001", "202612131500 +0000", "202612131600 +0000",
                                                   title("Новости")))
                                   << "1001" << first << ru << "20:00 Новости" << true;
-    QTest::newRow("gzip") << gzipBytes(tv(news)) << "1001" << first << ru << "20:00 Новости" << true;
+    QTest::newRow("gzip") << gzipped(tv(news)) << "1001" << first << ru << "20:00 Новости" << true;
 
     // Matching.
     const QByteArray named = channel("x1", displayName("  первый КАНАЛ ")) +
@@ -256,9 +256,8 @@ void TestGuide::snippets_data()
         << "20:00 Новости" << false;
     QTest::newRow("truncated") << tv(news + news).left(tv(news).size() + 40) << "1001" << first << ru
                                << "20:00 Новости" << false;
-    QTest::newRow("truncated gzip") << gzipBytes(
-                                           tv(news + programme("1001", "20261213160000", "20261213170000",
-                                                               title(QByteArray(3000, 'x').constData()))))
+    QTest::newRow("truncated gzip") << gzipped(tv(news + programme("1001", "20261213160000", "20261213170000",
+                                                                   title(QByteArray(3000, 'x').constData()))))
                                            .left(120)
                                     << "1001" << first << ru << "-" << false;
     QTest::newRow("not a guide") << QByteArray("\x1f\x8b garbage") << "1001" << first << ru << "-" << false;

@@ -9,8 +9,8 @@
 #include "channels/LogoFetcher.h"
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
+#include "demo/DemoGuide.h"
 #include "support/AnswerServer.h"
-#include "support/Gzip.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -66,7 +66,7 @@ private:
 void TestGuideFetch::guideArrivesGzipAsSent()
 {
     AnswerServer server;
-    server.answer(gzipBytes(guideNow()), 200, "application/gzip");
+    server.answer(gzipped(guideNow()), 200, "application/gzip");
     GuideSource source(QUrl(server.url(QStringLiteral("/guide"))));
     QSignalSpy ready(&source, &GuideSource::guideReady);
     source.start();

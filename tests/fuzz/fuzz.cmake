@@ -22,8 +22,10 @@ if(QUORVANE_FUZZ)
   target_link_libraries(fuzz_answer PRIVATE Qt6::Core)
   set_target_properties(fuzz_answer PROPERTIES AUTOMOC OFF)
 
-  # The PIN answer reader and the guide reader read every input too.
+  # The PIN answer reader and the guide reader read every input too (the
+  # guide also gzip-compressed, by the demo service's writer).
   target_sources(fuzz_answer PRIVATE ${CMAKE_SOURCE_DIR}/pin/PinCheck.cpp
-    ${CMAKE_SOURCE_DIR}/channels/Guide.cpp ${CMAKE_SOURCE_DIR}/channels/GuideReader.cpp)
+    ${CMAKE_SOURCE_DIR}/channels/Guide.cpp ${CMAKE_SOURCE_DIR}/channels/GuideReader.cpp
+    ${CMAKE_SOURCE_DIR}/demo/DemoGuide.cpp)
   target_link_libraries(fuzz_answer PRIVATE ZLIB::ZLIB)
 endif()

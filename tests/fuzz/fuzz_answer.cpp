@@ -11,8 +11,8 @@
 #include "channels/PlaylistAnswer.h"
 #include "channels/mySys.h"
 
+#include "demo/DemoGuide.h"
 #include "pin/PinCheck.h"
-#include "tests/support/Gzip.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -138,7 +138,7 @@ void readGuideCase(const QByteArray& bytes)
     }
     if (bytes.startsWith("\x1f\x8b"))
         return;
-    const Guide unpacked = readGuide(gzipBytes(bytes), now, limits);
+    const Guide unpacked = readGuide(gzipped(bytes), now, limits);
     if (unpacked.programmeCount() != guide.programmeCount() || unpacked.complete != guide.complete ||
         unpacked.channels.size() != guide.channels.size())
         broken("the same guide gzip-compressed reads the same");
