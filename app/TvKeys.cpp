@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "channels/TPLListBox.h"
 #include "channels/TPLListBoxItem.h"
+#include "player/ChildWindow.h"
 #include "player/FullScreen.h"
 #include "player/OverlayText.h"
 #include "player/TFvlc.h"
@@ -269,13 +270,7 @@ void TvKeys::showOverlay(const QString& text, int pixelSize, int forMs)
     }
     if (!host)
         return;
-    // Docking gives the player a new native window, and the text went with the old one.
-    if (m_overlay && m_overlay->parent() != host)
-        delete m_overlay;
-    if (!m_overlay) {
-        m_overlay = new OverlayText(host);
-        m_overlay->setPlacement(Qt::AlignTop | Qt::AlignRight);
-    }
+    childWindowIn(host, m_overlay).setPlacement(Qt::AlignTop | Qt::AlignRight);
     m_overlay->setPixelSize(pixelSize);
     m_overlay->setText(text);
     m_overlay->placeIn(area);

@@ -6,6 +6,7 @@
 #include "common/KeyDownHook.h"
 #include "common/Status.h"
 #include "player/BusyIndicator.h"
+#include "player/ChildWindow.h"
 #include "player/FullScreen.h"
 #include "player/OverlayText.h"
 #include "player/PinGate.h"
@@ -382,11 +383,7 @@ void TFvlc::showText(const QString& text)
     QWindow* window = windowHandle();
     if (!window)
         return;
-    if (SignalText && SignalText->parent() != window)
-        delete SignalText;
-    if (!SignalText)
-        SignalText = new OverlayText(window);
-    SignalText->setPixelSize(28);
+    childWindowIn(window, SignalText).setPixelSize(28);
     SignalText->setText(text);
     SignalText->placeIn(rect());
     SignalText->show();
@@ -446,11 +443,7 @@ void TFvlc::placeBusyIndicator()
     QWindow* window = windowHandle();
     if (!window)
         return;
-    if (AniIndicator2 && AniIndicator2->parent() != window)
-        delete AniIndicator2;
-    if (!AniIndicator2)
-        AniIndicator2 = new BusyIndicator(window);
-    AniIndicator2->centreIn(rect());
+    childWindowIn(window, AniIndicator2).centreIn(rect());
     AniIndicator2->show();
     // Above whatever window the library may have made for its picture.
     AniIndicator2->raise();
